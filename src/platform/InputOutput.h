@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/KeyboardKey.h"
+
+#include <QString>
+
+// Synthetic input posted to the desktop as if from the user's own devices. Backends: uinput (a virtual
+// keyboard and mouse), XTest, and none. Every operation may be called from any thread; a backend
+// serialises its own output, so events from two threads never interleave inside one operation.
+class InputOutput {
+public:
+    virtual ~InputOutput() = default;
+
+    // May this process post input? `prompt` asks the system to prompt the user where it can (Linux has
+    // no such prompt: both forms ask the same question).
+    virtual bool isTrusted(bool prompt) = 0;
+
+    // False when the event could not be created or posted.
+    virtual bool keyDown(KeyboardKey key) = 0;
+    virtual bool keyUp(KeyboardKey key) = 0;
+
+    // Moves the pointer by whole pixels (x right, y down). False when the pointer's location cannot be
+    // read: the caller then ends its tick.
+    virtual bool movePointerBy(int dx, int dy) = 0;
+    // Left button down then up at the pointer. False when no click could be made.
+    virtual bool leftClick() = 0;
+    // Pixel scroll: vertical > 0 scrolls up, horizontal > 0 scrolls right. The backend turns pixels into
+    // wheel notches and keeps the remainder for the next call.
+    virtual void scrollByPixels(int vertical, int horizontal) = 0;
+
+    // "uinput", "XTest" or "none", for diagnostics.
+    virtual QString name() const = 0;
+};

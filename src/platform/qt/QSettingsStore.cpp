@@ -1,0 +1,52 @@
+#include "platform/qt/QSettingsStore.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+QSettingsStore::QSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zandrel"),
+                                             QStringLiteral("Zandrel"))) {
+    keepUnreadableFile();
+}
+
+QSettingsStore::QSettingsStore(const QString& filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
+    keepUnreadableFile();
+}
+
+std::optional<QVariant> QSettingsStore::value(const QString& key) const {
+    if (!m_settings->contains(key)) {
+        return std::nullopt;
+    }
+    return m_settings->value(key);
+}
+
+void QSettingsStore::setValue(const QString& key, const QVariant& value) { m_settings->setValue(key, value); }
+
+bool QSettingsStore::sync() {
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString QSettingsStore::location() const { return m_settings->fileName(); }
+
+// A settings file QSettings cannot parse would be replaced by the next write; keep a copy of the user's
+// bytes beside it first.
+void QSettingsStore::keepUnreadableFile() {
+    if (m_settings->status() != QSettings::FormatError) {
+        return;
+    }
+    const QString path = m_settings->fileName();
+    const QString copy = path + QStringLiteral(".unreadable");
+    QFile::remove(copy);
+    const bool kept = QFile::copy(path, copy);
+    std::printf("⚠️  设置文件无法解析: %s%s\n", qUtf8Printable(path),
+                kept ? qUtf8Printable(QStringLiteral("，原文件已另存为 ") + copy) : "，无法另存原文件");
+    std::fflush(stdout);
+}
+
+KeyValueStore& defaultSettingsStore() {
+    static QSettingsStore store;
+    return store;
+}

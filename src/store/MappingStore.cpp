@@ -1,0 +1,108 @@
+#include "store/MappingStore.h"
+
+#include "platform/KeyValueStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+const QString MappingStore::kSettingsKey = QStringLiteral("gamepad_keyboard_mappings");
+const QString MappingStore::kUnreadableKey = QStringLiteral("gamepad_keyboard_mappings.unreadable");
+
+namespace {
+
+void printLine(const QString& line) {
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+MappingStore::MappingStore(KeyValueStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
+    loadMappings();
+    if (m_mappings.isEmpty()) {
+        createDefaultMappings();
+    }
+}
+
+QList<ButtonMapping> MappingStore::defaultMappings() {
+    return {
+        {GamepadButton::buttonA, KeyboardKey::space},       {GamepadButton::buttonB, KeyboardKey::escape},
+        {GamepadButton::buttonX, KeyboardKey::returnKey},   {GamepadButton::buttonY, KeyboardKey::tab},
+        {GamepadButton::dpadUp, KeyboardKey::upArrow},      {GamepadButton::dpadDown, KeyboardKey::downArrow},
+        {GamepadButton::dpadLeft, KeyboardKey::leftArrow},  {GamepadButton::dpadRight, KeyboardKey::rightArrow},
+    };
+}
+
+void MappingStore::createDefaultMappings() {
+    setMappings(defaultMappings());
+    saveMappings();
+}
+
+void MappingStore::loadMappings() {
+    const std::optional<QVariant> stored = m_settings.value(kSettingsKey);
+    if (!stored) {
+        return;
+    }
+    QString error;
+    if (stored->typeId() == QMetaType::QByteArray) {
+        MappingDocumentResult decoded = decodeMappingDocument(stored->toByteArray());
+        if (decoded.mappings) {
+            setMappings(std::move(*decoded.mappings));
+            return;
+        }
+        error = decoded.error;
+    } else {
+        error = QStringLiteral("the value is not a byte blob");
+    }
+    // The defaults are about to overwrite the stored value: keep the user's bytes first.
+    const QByteArray bytes =
+        stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : stored->toString().toUtf8();
+    m_settings.setValue(kUnreadableKey, bytes);
+    printLine(QStringLiteral("⚠️  无法读取已保存的按键映射 (%1)，原数据已保存到 %2，改用默认映射")
+                  .arg(error, kUnreadableKey));
+}
+
+void MappingStore::saveMappings() {
+    m_settings.setValue(kSettingsKey, encodeMappingDocument(m_mappings));
+    if (!m_settings.sync()) {
+        printLine(QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，更改只保留到程序退出").arg(m_settings.location()));
+    }
+}
+
+void MappingStore::updateMapping(GamepadButton button, KeyboardKey key) {
+    QList<ButtonMapping> mappings = m_mappings;
+    const auto first = std::find_if(mappings.begin(), mappings.end(),
+                                    [button](const ButtonMapping& mapping) { return mapping.gamepadButton == button; });
+    if (first != mappings.end()) {
+        *first = ButtonMapping(button, key);
+    } else {
+        mappings.append(ButtonMapping(button, key));
+    }
+    setMappings(std::move(mappings));
+    saveMappings();
+}
+
+void MappingStore::removeMapping(GamepadButton button) {
+    QList<ButtonMapping> mappings = m_mappings;
+    const qsizetype removed =
+        mappings.removeIf([button](const ButtonMapping& mapping) { return mapping.gamepadButton == button; });
+    if (removed == 0) {
+        return;
+    }
+    setMappings(std::move(mappings));
+    saveMappings();
+}
+
+std::optional<KeyboardKey> MappingStore::getKeyboardKey(GamepadButton button) const {
+    for (const ButtonMapping& mapping : m_mappings) {
+        if (mapping.gamepadButton == button) {
+            return mapping.keyboardKey;
+        }
+    }
+    return std::nullopt;
+}
+
+void MappingStore::setMappings(QList<ButtonMapping> mappings) {
+    m_mappings = std::move(mappings);
+    emit mappingsChanged(m_mappings);
+}
