@@ -4,9 +4,22 @@ function(zandrel_library name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
+    # main.cpp is the program's, never a library's.
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(sources)
+        file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+        list(FILTER all EXCLUDE REGEX "/main\\.cpp$")
+        add_library(${name} STATIC ${all})
+        set(scope PUBLIC)
+    else()
+        # A folder whose code is not written yet: its dependents still configure and link.
+        add_library(${name} INTERFACE)
+        set(scope INTERFACE)
+    endif()
+    target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} ${scope} Qt6::Core ${ARG_LIBS})
 endfunction()
 
 # zandrel_test(NAME <name> SOURCES ... LIBS ... [DISPLAY] [TIMEOUT s])

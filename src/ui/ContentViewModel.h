@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/GamepadButton.h"
+#include "model/KeyboardKey.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class GameControllerManager;
+class HotkeyManager;
+class KeyboardSimulator;
+class MappingStore;
+class MenuBarManager;
+
+// The window's state and every reaction of the window, without drawing: the mapping switch and its change
+// handler (shared by the checkbox, the hot key and the status menu), the menu-bar switch and its handler,
+// the three status-menu actions, the key picker's selection, and the mappings change handler. The panels
+// only show this state and call these operations. Main thread only.
+class ContentViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        GameControllerManager& controllerManager;
+        MappingStore& mappingStore;
+        KeyboardSimulator& keyboard;
+        HotkeyManager& hotkeyManager;
+        MenuBarManager& menuBarManager;
+        std::function<void()> quit;  // ends the application
+    };
+
+    explicit ContentViewModel(Services services, QObject* parent = nullptr);
+
+    GameControllerManager& controllerManager() const;
+    MappingStore& mappingStore() const;
+    MenuBarManager& menuBarManager() const;
+
+    // Mapping on or off; false at launch. Every change runs the mapping change handler.
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+    void toggleEnabled();
+
+    // The button whose key is being chosen; the key picker is shown exactly while it holds one.
+    std::optional<GamepadButton> selectedGamepadButton() const;
+    void setSelectedGamepadButton(std::optional<GamepadButton> button);
+    // The key picker's selection callback: stores the key for the selected button, pushes the list to the
+    // manager while mapping is on, and clears the selection.
+    void selectKey(KeyboardKey key);
+
+    // The menu-bar checkbox. Every change runs the menu-bar change handler.
+    bool isMenuBarMode() const;
+    void setMenuBarMode(bool on);
+
+    // The refresh button: asks the manager to check the permission again.
+    void refreshPermission();
+
+    // Registers the global hot key with an action that flips the mapping switch; run each time the
+    // window's content comes on screen.
+    void windowDidAppear();
+
+signals:
+    void isEnabledChanged(bool enabled);
+    void selectedGamepadButtonChanged();
+    void isMenuBarModeChanged(bool on);
+};

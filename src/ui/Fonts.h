@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+// The window's fonts. The base font is the system's monospaced font; Chinese text falls back to the
+// installed CJK font.
+namespace Fonts {
+// The window's base font (monospaced, body size).
+QFont base();
+// The system font at `pointSize` with `weight`; `monospaced` picks the monospaced design.
+QFont system(qreal pointSize, QFont::Weight weight = QFont::Normal, bool monospaced = false);
+// A caption title: the caption text style at the heaviest weight.
+QFont captionTitle();
+}  // namespace Fonts
