@@ -175,3 +175,26 @@ TEST(MappingStoreTest, AnUnwritableLocationIsReportedAndTheChangeIsKeptInMemory)
         EXPECT_TRUE(line.contains("not-a-directory")) << line.toStdString();
     }
 }
+
+TEST(SettingsFileTest, AnUnparsableFileIsKeptBesideTheNewOne) {
+    ScratchSettings scratch;
+    const QByteArray garbage("\x00\x01\xff\xfe garbage [[[ \n=\n", 20);
+    {
+        QFile file(scratch.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    CapturedStdout out;
+    {
+        QSettingsStore settings(scratch.filePath());
+        MappingStore store(settings);
+        EXPECT_EQ(store.mappings(), MappingStore::defaultMappings());
+    }
+    const QStringList lines = out.lines();
+    ASSERT_EQ(lines.size(), 1);  // the kept copy; the save itself succeeds
+    EXPECT_TRUE(lines.front().startsWith("⚠️"));
+    QFile kept(scratch.filePath() + ".unreadable");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_EQ(storedDocument(scratch.filePath()), kDefaultDocument);
+}

@@ -48,10 +48,15 @@ CapturedStdout::CapturedStdout() {
 }
 
 CapturedStdout::~CapturedStdout() {
-    std::fflush(stdout);
+    drain();
     if (m_savedFd >= 0) {
         dup2(m_savedFd, STDOUT_FILENO);
         close(m_savedFd);
+    }
+    // Pass everything on, so the program's lines and any failure reported meanwhile stay in the log.
+    if (!m_bytes.isEmpty()) {
+        std::fwrite(m_bytes.constData(), 1, m_bytes.size(), stdout);
+        std::fflush(stdout);
     }
     if (m_readFd >= 0) {
         close(m_readFd);

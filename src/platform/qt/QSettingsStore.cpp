@@ -26,7 +26,9 @@ void QSettingsStore::setValue(const QString& key, const QVariant& value) { m_set
 
 bool QSettingsStore::sync() {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    // A file that could not be parsed keeps FormatError after a successful write; only AccessError means
+    // the values did not reach the disk.
+    return m_settings->status() != QSettings::AccessError;
 }
 
 QString QSettingsStore::location() const { return m_settings->fileName(); }
@@ -34,6 +36,7 @@ QString QSettingsStore::location() const { return m_settings->fileName(); }
 // A settings file QSettings cannot parse would be replaced by the next write; keep a copy of the user's
 // bytes beside it first.
 void QSettingsStore::keepUnreadableFile() {
+    m_settings->allKeys();  // QSettings parses the file, and sets its status, on the first full read
     if (m_settings->status() != QSettings::FormatError) {
         return;
     }
