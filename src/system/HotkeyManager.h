@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/HotkeyService.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+// The global hot key Super + Shift + M (Command + Shift + M on macOS): whichever application is in front,
+// a press runs the one action the window supplies. Main thread only; the action runs on the main thread.
+class HotkeyManager : public QObject {
+    Q_OBJECT
+
+public:
+    // Carbon kVK_ANSI_M, and command (256) plus shift (512).
+    static constexpr std::uint32_t defaultKeyCode = 46;
+    static constexpr std::uint32_t defaultModifiers = 768;
+
+    // `service` must outlive the manager.
+    explicit HotkeyManager(HotkeyService& service, QObject* parent = nullptr);
+    // Unregisters the hot key when it is registered, with "🔓 热键已注销".
+    ~HotkeyManager() override;
+
+    // Stores `action` (replacing the earlier one) and registers the hot key, printing the outcome. Every
+    // call registers again; a press runs only the action stored last.
+    void registerHotkey(std::function<void()> action);
+    // Releases the hot key when it is registered, with "🔓 热键已注销"; the stored action stays.
+    void unregisterHotkey();
+
+private:
+    void hotkeyPressed();
+
+    HotkeyService& m_service;
+    bool m_isRegistered = false;  // the counterpart of a held hot-key reference
+    std::function<void()> m_toggleAction;
+};
