@@ -3,7 +3,8 @@
 #include <QFont>
 
 // The window's fonts. The base font is the system's monospaced font; Chinese text falls back to the
-// installed CJK font.
+// installed CJK font. Sizes are in the layout's units (logical pixels, like its margins), so text keeps
+// its proportions to the frames whatever the screen's DPI setting.
 namespace Fonts {
 // The window's base font (monospaced, body size).
 QFont base();
