@@ -106,6 +106,7 @@ void XKeyReceiver::run() {
                         recorded.keycode = event.xkey.keycode;
                         recorded.x = event.xkey.x_root;
                         recorded.y = event.xkey.y_root;
+                        recorded.serverTime = event.xkey.time;
                         break;
                     case ButtonPress:
                     case ButtonRelease:
@@ -113,10 +114,12 @@ void XKeyReceiver::run() {
                         recorded.button = event.xbutton.button;
                         recorded.x = event.xbutton.x_root;
                         recorded.y = event.xbutton.y_root;
+                        recorded.serverTime = event.xbutton.time;
                         break;
                     case MotionNotify:
                         recorded.x = event.xmotion.x_root;
                         recorded.y = event.xmotion.y_root;
+                        recorded.serverTime = event.xmotion.time;
                         break;
                     default:
                         continue;

@@ -28,6 +28,7 @@ public:
         unsigned int button = 0;   // buttons: 1 left, 4/5 scroll up/down, 6/7 scroll left/right
         int x = 0;                 // pointer position on the root window at the event
         int y = 0;
+        unsigned long serverTime = 0;              // the X server's timestamp of the event, in milliseconds
         std::chrono::steady_clock::time_point at;  // when the reader thread took it off the connection
     };
 

@@ -1,0 +1,134 @@
+#include "platform/x11/XTestOutput.h"
+
+#include "platform/EvdevKeyCodes.h"
+#include "platform/ScrollNotches.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+// Xlib's window class constant InputOutput would shadow our interface of that name; it is not used here.
+#undef InputOutput
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// The X server numbers keys from 8: keycode = evdev code + 8 on every evdev-based server (Xorg, Xwayland,
+// Xvfb).
+constexpr unsigned int kEvdevToXKeycode = 8;
+
+// Core pointer buttons: 1 left; 4/5 one wheel notch up/down; 6/7 one notch left/right.
+constexpr unsigned int kLeftButton = 1;
+constexpr unsigned int kWheelUp = 4;
+constexpr unsigned int kWheelDown = 5;
+constexpr unsigned int kWheelLeft = 6;
+constexpr unsigned int kWheelRight = 7;
+
+class XTestOutput final : public InputOutput {
+public:
+    explicit XTestOutput(Display* display) : m_display(display) {}
+    ~XTestOutput() override { XCloseDisplay(m_display); }
+
+    bool isTrusted(bool) override { return true; }
+
+    bool keyDown(KeyboardKey key) override { return fakeKey(key, true); }
+    bool keyUp(KeyboardKey key) override { return fakeKey(key, false); }
+
+    bool movePointerBy(int dx, int dy) override {
+        std::lock_guard lock(m_mutex);
+        Window root = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &windowX, &windowY,
+                      &mask);
+        if (root == 0) {
+            return false;
+        }
+        // Absolute motion on the screen the pointer is on; the server clamps it to that screen.
+        const int screen = screenOf(root);
+        const bool posted = XTestFakeMotionEvent(m_display, screen, saturatedAdd(x, dx), saturatedAdd(y, dy),
+                                                 CurrentTime) != 0;
+        XFlush(m_display);
+        return posted;
+    }
+
+    bool leftClick() override {
+        std::lock_guard lock(m_mutex);
+        const bool posted = clickLocked(kLeftButton);
+        XFlush(m_display);
+        return posted;
+    }
+
+    void scrollByPixels(int vertical, int horizontal) override {
+        std::lock_guard lock(m_mutex);
+        clickNotches(m_vertical.add(vertical), kWheelUp, kWheelDown);
+        clickNotches(m_horizontal.add(horizontal), kWheelRight, kWheelLeft);
+        XFlush(m_display);
+    }
+
+    QString name() const override { return QStringLiteral("XTest"); }
+
+private:
+    bool fakeKey(KeyboardKey key, bool down) {
+        std::lock_guard lock(m_mutex);
+        const bool posted = XTestFakeKeyEvent(m_display, evdevKeyCode(key) + kEvdevToXKeycode,
+                                              down ? True : False, CurrentTime) != 0;
+        XFlush(m_display);
+        return posted;
+    }
+
+    bool clickLocked(unsigned int button) {
+        const bool down = XTestFakeButtonEvent(m_display, button, True, CurrentTime) != 0;
+        const bool up = XTestFakeButtonEvent(m_display, button, False, CurrentTime) != 0;
+        return down && up;
+    }
+
+    void clickNotches(int notches, unsigned int positiveButton, unsigned int negativeButton) {
+        const unsigned int button = notches > 0 ? positiveButton : negativeButton;
+        for (int i = notches > 0 ? notches : -notches; i > 0; --i) {
+            clickLocked(button);
+        }
+    }
+
+    int screenOf(Window root) const {
+        for (int screen = 0; screen < ScreenCount(m_display); ++screen) {
+            if (RootWindow(m_display, screen) == root) {
+                return screen;
+            }
+        }
+        return DefaultScreen(m_display);
+    }
+
+    static int saturatedAdd(int a, int b) {
+        const long long sum = static_cast<long long>(a) + b;
+        // X coordinates are 16-bit on the wire; the server clamps to the screen within that range.
+        return static_cast<int>(std::clamp<long long>(sum, -32768, 32767));
+    }
+
+    std::mutex m_mutex;  // guards every use of m_display and both accumulators
+    Display* const m_display;
+    ScrollNotches m_vertical;
+    ScrollNotches m_horizontal;
+};
+
+}  // namespace
+
+std::unique_ptr<InputOutput> createXTestOutput() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return nullptr;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return std::make_unique<XTestOutput>(display);
+}

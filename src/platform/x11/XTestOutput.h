@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/InputOutput.h"
+
+#include <memory>
+
+// Output through the XTest extension of the X display named by $DISPLAY: keys, pointer moves, the left
+// button and wheel clicks, as if from the server's own devices. Null when the display cannot be opened or
+// has no XTEST. The backend has an X connection of its own, used under one lock, so every operation may
+// be called from any thread.
+std::unique_ptr<InputOutput> createXTestOutput();
