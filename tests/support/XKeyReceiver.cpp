@@ -82,6 +82,37 @@ void XKeyReceiver::focus() {
     wake();
 }
 
+XKeyReceiver::Point XKeyReceiver::pointer() {
+    Point location;
+    {
+        std::lock_guard lock(m_xMutex);
+        Window root = 0;
+        Window child = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(m_x->display, DefaultRootWindow(m_x->display), &root, &child, &location.x, &location.y,
+                      &windowX, &windowY, &mask);
+    }
+    wake();
+    return location;
+}
+
+void XKeyReceiver::warpPointer(Point to) {
+    {
+        std::lock_guard lock(m_xMutex);
+        XWarpPointer(m_x->display, None, DefaultRootWindow(m_x->display), 0, 0, 0, 0, to.x, to.y);
+        XSync(m_x->display, False);
+    }
+    wake();
+}
+
+XKeyReceiver::Point XKeyReceiver::screenSize() {
+    std::lock_guard lock(m_xMutex);
+    const int screen = DefaultScreen(m_x->display);
+    return {DisplayWidth(m_x->display, screen), DisplayHeight(m_x->display, screen)};
+}
+
 void XKeyReceiver::wake() {
     const char byte = 1;
     [[maybe_unused]] const auto written = write(m_wakePipe[1], &byte, 1);
@@ -164,6 +195,12 @@ bool XKeyReceiver::waitForEvents(std::size_t count, std::chrono::milliseconds ti
 bool XKeyReceiver::waitForEvents(Type type, std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, timeout, [&] { return countLocked(&type) >= count; });
+}
+
+bool XKeyReceiver::waitUntil(const std::function<bool(const std::vector<Event>&)>& condition,
+                             std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, timeout, [&] { return condition(m_events); });
 }
 
 std::vector<XKeyReceiver::Event> XKeyReceiver::events() const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,16 @@ public:
     // Why the receiver could not open, empty when it did.
     std::string error() const { return m_error; }
 
+    struct Point {
+        int x = 0;
+        int y = 0;
+        bool operator==(const Point&) const = default;
+    };
+    // The pointer on the default screen's root window, read with XQueryPointer; moved with XWarpPointer.
+    Point pointer();
+    void warpPointer(Point to);
+    Point screenSize();
+
     // Gives the input focus back to the receiver's window (after another window took it).
     void focus();
 
@@ -50,6 +61,9 @@ public:
     bool waitForEvents(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     bool waitForEvents(Type type, std::size_t count,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Blocks until `condition` holds for the events recorded so far or `timeout` passes.
+    bool waitUntil(const std::function<bool(const std::vector<Event>&)>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::vector<Event> events() const;
     // Only the events of one type.
     std::vector<Event> events(Type type) const;
