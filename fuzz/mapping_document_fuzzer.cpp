@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QByteArray encoded = encodeMappingDocument(*decoded.mappings);
     const MappingDocumentResult again = decodeMappingDocument(encoded);
-    if (!again.mappings || *again.mappings != *decoded.mappings || encodeMappingDocument(*again.mappings) != encoded) {
+    if (!again.mappings || *again.mappings != *decoded.mappings ||
+        encodeMappingDocument(*again.mappings) != encoded) {
         std::abort();
     }
     return 0;
