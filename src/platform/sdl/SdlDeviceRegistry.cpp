@@ -1,0 +1,145 @@
+#include "platform/sdl/SdlDeviceRegistry.h"
+
+#include "platform/sdl/SdlElementTable.h"
+
+SdlDeviceRegistry::SdlDeviceRegistry(Listener listener) : m_listener(std::move(listener)) {}
+
+SdlDeviceRegistry::~SdlDeviceRegistry() {
+    closeAll();
+}
+
+std::vector<std::shared_ptr<SdlController>> SdlDeviceRegistry::openPresentDevices() {
+    std::vector<std::shared_ptr<SdlController>> opened;
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) {
+        if (auto controller = open(index)) {
+            opened.push_back(std::move(controller));
+        }
+    }
+    return opened;
+}
+
+void SdlDeviceRegistry::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_JOYDEVICEADDED:
+            if (auto controller = open(event.jdevice.which)) {
+                m_listener.added(controller);
+            }
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            close(event.jdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            applyButton(event.cbutton.which, event.cbutton.button, event.cbutton.state == SDL_PRESSED);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            applyAxis(event.caxis.which, event.caxis.axis, event.caxis.value);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDeviceRegistry::closeAll() {
+    for (auto& [instance, device] : m_devices) {
+        if (device.gameController) {
+            SDL_GameControllerClose(device.gameController);
+        }
+        if (const auto& profile = device.controller->profile()) {
+            profile->markDisconnected();
+        }
+    }
+    m_devices.clear();
+}
+
+std::shared_ptr<SdlController> SdlDeviceRegistry::open(int deviceIndex) {
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    // The devices present at start arrive once more as added events.
+    if (instance < 0 || m_devices.contains(instance)) {
+        return nullptr;
+    }
+    SDL_GameController* gameController =
+        SDL_IsGameController(deviceIndex) ? SDL_GameControllerOpen(deviceIndex) : nullptr;
+    const char* name =
+        gameController ? SDL_GameControllerName(gameController) : SDL_JoystickNameForIndex(deviceIndex);
+    auto controller =
+        std::make_shared<SdlController>(name ? std::optional(QString::fromUtf8(name)) : std::nullopt,
+                                        productCategoryText(SDL_GameControllerTypeForIndex(deviceIndex)),
+                                        gameController ? makeProfile(gameController) : nullptr);
+    m_devices.emplace(instance, Device{gameController, controller});
+    return controller;
+}
+
+std::shared_ptr<SdlGamepadProfile> SdlDeviceRegistry::makeProfile(SDL_GameController* gameController) {
+    std::bitset<kGamepadButtonCount> present;
+    for (const SdlElement& element : kSdlElements) {
+        present[indexOf(element.button)] =
+            !element.optional || SDL_GameControllerHasButton(
+                                     gameController, static_cast<SDL_GameControllerButton>(element.sdlIndex));
+    }
+    auto profile = std::make_shared<SdlGamepadProfile>(present);
+    for (const SdlElement& element : kSdlElements) {
+        const bool pressed =
+            element.isTrigger ? SDL_GameControllerGetAxis(
+                                    gameController, static_cast<SDL_GameControllerAxis>(element.sdlIndex)) >
+                                    kTriggerPressedAbove
+                              : SDL_GameControllerGetButton(
+                                    gameController, static_cast<SDL_GameControllerButton>(element.sdlIndex));
+        profile->setInitialPressed(element.button, pressed);
+    }
+    for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
+                     SDL_CONTROLLER_AXIS_RIGHTY}) {
+        profile->applyStickAxis(
+            axis, SDL_GameControllerGetAxis(gameController, static_cast<SDL_GameControllerAxis>(axis)));
+    }
+    return profile;
+}
+
+void SdlDeviceRegistry::close(SDL_JoystickID instance) {
+    const auto found = m_devices.find(instance);
+    if (found == m_devices.end()) {
+        return;
+    }
+    const Device device = found->second;
+    m_devices.erase(found);
+    if (device.gameController) {
+        SDL_GameControllerClose(device.gameController);
+    }
+    if (const auto& profile = device.controller->profile()) {
+        profile->markDisconnected();
+    }
+    m_listener.removed(device.controller);
+}
+
+void SdlDeviceRegistry::applyButton(SDL_JoystickID instance, int sdlButton, bool pressed) {
+    const auto button = gamepadButtonForSdlButton(sdlButton);
+    const auto profile = profileOf(instance);
+    if (!button || !profile) {
+        return;
+    }
+    if (const auto change = profile->applyButton(*button, pressed, pressed ? 1.0f : 0.0f)) {
+        m_listener.pressedChanged(profile, *button, *change);
+    }
+}
+
+void SdlDeviceRegistry::applyAxis(SDL_JoystickID instance, int sdlAxis, int value) {
+    const auto profile = profileOf(instance);
+    if (!profile) {
+        return;
+    }
+    const auto trigger = gamepadButtonForSdlTrigger(sdlAxis);
+    if (!trigger) {
+        profile->applyStickAxis(sdlAxis, value);
+        return;
+    }
+    const float travel = static_cast<float>(value) / 32767.0f;
+    if (const auto change = profile->applyButton(*trigger, value > kTriggerPressedAbove, travel)) {
+        m_listener.pressedChanged(profile, *trigger, *change);
+    }
+}
+
+std::shared_ptr<SdlGamepadProfile> SdlDeviceRegistry::profileOf(SDL_JoystickID instance) const {
+    const auto found = m_devices.find(instance);
+    return found == m_devices.end() ? nullptr : found->second.controller->profile();
+}

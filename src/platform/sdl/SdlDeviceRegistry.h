@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/sdl/SdlController.h"
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The devices SDL knows, opened and closed on the SDL thread, and the events that feed their snapshots.
+// Everything here runs on the SDL thread; the listener's calls come from there too.
+class SdlDeviceRegistry {
+public:
+    struct Listener {
+        // After the device was opened and its snapshot filled.
+        std::function<void(const std::shared_ptr<SdlController>&)> added;
+        // After the device was closed; its snapshot already reads released.
+        std::function<void(const std::shared_ptr<SdlController>&)> removed;
+        // After the snapshot took the change.
+        std::function<void(const std::shared_ptr<SdlGamepadProfile>&, GamepadButton, const ButtonChange&)>
+            pressedChanged;
+    };
+
+    explicit SdlDeviceRegistry(Listener listener);
+    ~SdlDeviceRegistry();
+    SdlDeviceRegistry(const SdlDeviceRegistry&) = delete;
+    SdlDeviceRegistry& operator=(const SdlDeviceRegistry&) = delete;
+
+    // Opens every device present now, without telling the listener; returns them in SDL's order.
+    std::vector<std::shared_ptr<SdlController>> openPresentDevices();
+    void handle(const SDL_Event& event);
+    // Closes every device, without telling the listener.
+    void closeAll();
+
+private:
+    struct Device {
+        SDL_GameController* gameController = nullptr;  // null for a joystick without a mapping
+        std::shared_ptr<SdlController> controller;
+    };
+
+    std::shared_ptr<SdlController> open(int deviceIndex);
+    static std::shared_ptr<SdlGamepadProfile> makeProfile(SDL_GameController* gameController);
+    void close(SDL_JoystickID instance);
+    void applyButton(SDL_JoystickID instance, int sdlButton, bool pressed);
+    void applyAxis(SDL_JoystickID instance, int sdlAxis, int value);
+    std::shared_ptr<SdlGamepadProfile> profileOf(SDL_JoystickID instance) const;
+
+    Listener m_listener;
+    std::map<SDL_JoystickID, Device> m_devices;
+};

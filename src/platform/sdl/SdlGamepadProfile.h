@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ControllerServices.h"
+
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <optional>
+
+// The snapshot of one SDL game controller: written by the SDL thread from its events, read lock-free
+// by any thread. The pressed-changed handlers belong to the main thread.
+class SdlGamepadProfile final : public GamepadProfile {
+public:
+    // SDL thread, before the profile is shared: which elements the device has.
+    explicit SdlGamepadProfile(std::bitset<kGamepadButtonCount> present);
+
+    bool hasElement(GamepadButton button) const override;
+    bool isPressed(GamepadButton button) const override;
+    std::uint64_t pressCount(GamepadButton button) const override;
+    StickPosition leftThumbstick() const override;
+    StickPosition rightThumbstick() const override;
+    bool isConnected() const override;
+    void setPressedChangedHandler(GamepadButton button,
+                                  std::function<void(const ButtonChange&)> handler) override;
+
+    // SDL thread. The state the device had when it was opened: no press is counted.
+    void setInitialPressed(GamepadButton button, bool pressed);
+    // SDL thread. Records the element's new state; the change for its handler when the pressed state
+    // changed (a press then counts one more), otherwise none.
+    std::optional<ButtonChange> applyButton(GamepadButton button, bool pressed, float value);
+    // SDL thread. A raw stick axis (SDL_CONTROLLER_AXIS_LEFTX … RIGHTY); y grows downwards in SDL and
+    // upwards here. Other axes are ignored.
+    void applyStickAxis(int sdlAxis, int sdlValue);
+    // SDL thread, when the device is closed: everything reads released and centred from now on.
+    void markDisconnected();
+
+    // Main thread: runs the element's handler, if any.
+    void deliver(GamepadButton button, const ButtonChange& change);
+
+private:
+    const std::bitset<kGamepadButtonCount> m_present;
+    // Written by the SDL thread, read by any thread.
+    std::array<std::atomic<bool>, kGamepadButtonCount> m_pressed{};
+    std::array<std::atomic<std::uint64_t>, kGamepadButtonCount> m_presses{};
+    std::atomic<float> m_leftX{0}, m_leftY{0}, m_rightX{0}, m_rightY{0};
+    std::atomic<bool> m_connected{true};
+    // Main thread only.
+    std::array<std::function<void(const ButtonChange&)>, kGamepadButtonCount> m_handlers;
+};

@@ -1,0 +1,95 @@
+#include "platform/sdl/SdlServices.h"
+
+#include "platform/MainQueue.h"
+#include "platform/sdl/SdlControllerServices.h"
+#include "platform/sdl/SdlDeviceRegistry.h"
+#include "platform/sdl/SdlThread.h"
+
+#include <SDL2/SDL_hints.h>
+
+#include <algorithm>
+
+std::unique_ptr<ControllerServices> createSdlControllerServices(const QString& mappingDatabasePath) {
+    return std::make_unique<SdlServices>(mappingDatabasePath);
+}
+
+SdlServices::SdlServices(const QString& mappingDatabasePath)
+    : m_mainContext(std::make_unique<QObject>()), m_thread(std::make_shared<SdlThread>()) {
+    std::vector<std::shared_ptr<SdlController>> present;
+    SdlThread::Hooks hooks{
+        .started =
+            [this, &present] {
+                m_registry = std::make_unique<SdlDeviceRegistry>(SdlDeviceRegistry::Listener{
+                    .added = [this](const auto& controller) { announceAdded(controller); },
+                    .removed = [this](const auto& controller) { announceRemoved(controller); },
+                    .pressedChanged =
+                        [this](const auto& profile, GamepadButton button, const ButtonChange& change) {
+                            announcePressedChanged(profile, button, change);
+                        },
+                });
+                present = m_registry->openPresentDevices();
+            },
+        .event = [this](const SDL_Event& event) { m_registry->handle(event); },
+        .stopping = [this] { m_registry.reset(); },
+    };
+    m_thread->start(mappingDatabasePath, std::move(hooks));
+    m_controllers.assign(present.begin(), present.end());
+}
+
+SdlServices::~SdlServices() {
+    m_thread->stop();
+    // Drops the announcements still queued: they name this object.
+    m_mainContext.reset();
+}
+
+std::vector<std::shared_ptr<Controller>> SdlServices::controllers() const {
+    return m_controllers;
+}
+
+void SdlServices::addObserver(ControllerObserver* observer) {
+    if (!isObserving(observer)) {
+        m_observers.push_back(observer);
+    }
+}
+
+bool SdlServices::isObserving(ControllerObserver* observer) const {
+    return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
+}
+
+void SdlServices::removeObserver(ControllerObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+void SdlServices::setShouldMonitorBackgroundEvents(bool monitor) {
+    m_thread->post(
+        [monitor] { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, monitor ? "1" : "0"); });
+}
+
+void SdlServices::announceAdded(const std::shared_ptr<SdlController>& controller) {
+    postToMain(m_mainContext.get(), [this, controller] {
+        m_controllers.push_back(controller);
+        const auto observers = m_observers;
+        for (ControllerObserver* observer : observers) {
+            if (isObserving(observer)) {
+                observer->controllerDidConnect(controller);
+            }
+        }
+    });
+}
+
+void SdlServices::announceRemoved(const std::shared_ptr<SdlController>& controller) {
+    postToMain(m_mainContext.get(), [this, controller] {
+        std::erase(m_controllers, std::static_pointer_cast<Controller>(controller));
+        const auto observers = m_observers;
+        for (ControllerObserver* observer : observers) {
+            if (isObserving(observer)) {
+                observer->controllerDidDisconnect(controller);
+            }
+        }
+    });
+}
+
+void SdlServices::announcePressedChanged(const std::shared_ptr<SdlGamepadProfile>& profile,
+                                         GamepadButton button, const ButtonChange& change) {
+    postToMain(m_mainContext.get(), [profile, button, change] { profile->deliver(button, change); });
+}

@@ -1,0 +1,122 @@
+#include "platform/sdl/SdlThread.h"
+
+#include "platform/sdl/SdlMappingDatabase.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <future>
+
+SdlThread::~SdlThread() {
+    stop();
+}
+
+bool SdlThread::start(const QString& mappingDatabasePath, Hooks hooks) {
+    m_thread = std::thread(
+        [this, mappingDatabasePath, hooks = std::move(hooks)] { run(mappingDatabasePath, hooks); });
+    std::unique_lock lock(m_mutex);
+    m_startedSignal.wait(lock, [this] { return m_startFinished; });
+    if (!m_accepting) {
+        lock.unlock();
+        m_thread.join();
+        return false;
+    }
+    return true;
+}
+
+bool SdlThread::post(Command command) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_accepting) {
+            return false;
+        }
+        m_commands.push_back(std::move(command));
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+bool SdlThread::call(const Command& command) {
+    std::promise<void> done;
+    if (!post([&] {
+            command();
+            done.set_value();
+        })) {
+        return false;
+    }
+    done.get_future().wait();
+    return true;
+}
+
+void SdlThread::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_accepting = false;
+        m_stopRequested = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void SdlThread::run(QString mappingDatabasePath, Hooks hooks) {
+    const bool initialised = initialise(mappingDatabasePath);
+    if (initialised) {
+        hooks.started();
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_accepting = initialised && !m_stopRequested;
+        m_startFinished = true;
+    }
+    m_startedSignal.notify_all();
+    if (!initialised) {
+        return;
+    }
+    loop(hooks);
+    runQueuedCommands();
+    hooks.stopping();
+    SDL_Quit();
+}
+
+bool SdlThread::initialise(const QString& mappingDatabasePath) {
+    // The program handles SIGINT and SIGTERM itself: SDL's handlers would only post a quit event that
+    // nobody reads, and the program would no longer end on SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::printf("❌ SDL 手柄子系统初始化失败: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        return false;
+    }
+    addMappingDatabase(mappingDatabasePath);
+    return true;
+}
+
+void SdlThread::loop(const Hooks& hooks) {
+    for (;;) {
+        runQueuedCommands();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            hooks.event(event);
+        }
+        std::unique_lock lock(m_mutex);
+        m_wake.wait_for(lock, kPumpInterval, [this] { return m_stopRequested || !m_commands.empty(); });
+        if (m_stopRequested) {
+            return;
+        }
+    }
+}
+
+void SdlThread::runQueuedCommands() {
+    std::vector<Command> commands;
+    {
+        std::lock_guard lock(m_mutex);
+        commands.swap(m_commands);
+    }
+    for (const Command& command : commands) {
+        command();
+    }
+}
