@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 
 // Pixels of scrolling per wheel notch. The stick posts its scroll product in pixels every 16 ms tick: at
 // the default sensitivity, full deflection is 3 px per tick, 187.5 px/s, which at 15 px per notch is 12.5
@@ -18,16 +17,19 @@ static_assert(kHiResUnitsPerNotch % kPixelsPerNotch == 0);
 // was left over. One instance per axis; not thread-safe (the backend's lock guards it).
 class ScrollNotches {
 public:
-    // At most this many notches come out of one call; beyond it the excess is dropped, so a huge amount
-    // cannot keep a backend busy posting clicks.
-    static constexpr int kMaxNotchesPerCall = 20;
+    // One call scrolls at most 20 notches; larger amounts are clamped first, so a huge value can neither
+    // overflow nor keep a backend busy posting clicks. The stick's products stay far inside (10 px).
+    static constexpr int kMaxPixelsPerCall = 20 * kPixelsPerNotch;
+    static constexpr int clampPixels(int pixels) {
+        return std::clamp(pixels, -kMaxPixelsPerCall, kMaxPixelsPerCall);
+    }
 
-    // Adds `pixels` (positive and negative directions cancel) and returns the notches now complete.
+    // Adds `pixels` (clamped; positive and negative directions cancel) and returns the notches now
+    // complete, truncated toward zero.
     int add(int pixels) {
-        const std::int64_t total = std::int64_t{m_remainder} + pixels;
-        const std::int64_t notches = total / kPixelsPerNotch;
-        m_remainder = static_cast<int>(total % kPixelsPerNotch);
-        return static_cast<int>(std::clamp<std::int64_t>(notches, -kMaxNotchesPerCall, kMaxNotchesPerCall));
+        const int total = m_remainder + clampPixels(pixels);
+        m_remainder = total % kPixelsPerNotch;
+        return total / kPixelsPerNotch;
     }
 
     // Pixels added but not yet turned into a notch, in (-kPixelsPerNotch, kPixelsPerNotch).

@@ -1,0 +1,84 @@
+#include "platform/uinput/UinputOutput.h"
+
+#include "platform/EvdevKeyCodes.h"
+#include "platform/ScrollNotches.h"
+#include "platform/uinput/EvdevEventWriter.h"
+#include "platform/uinput/UinputDevice.h"
+
+#include <linux/input.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+class UinputOutput final : public InputOutput {
+public:
+    // `device` is null when the stream goes somewhere else than a device (tests).
+    UinputOutput(int fd, std::unique_ptr<UinputDevice> device) : m_device(std::move(device)), m_writer(fd) {}
+
+    // The device exists for as long as this object does.
+    bool isTrusted(bool) override { return true; }
+
+    bool keyDown(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 1}}); }
+    bool keyUp(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 0}}); }
+
+    bool movePointerBy(int dx, int dy) override {
+        return writeFrame({{EV_REL, REL_X, dx}, {EV_REL, REL_Y, dy}});
+    }
+
+    bool leftClick() override {
+        std::lock_guard lock(m_mutex);
+        const bool down = m_writer.writeFrame({{EV_KEY, BTN_LEFT, 1}});
+        const bool up = m_writer.writeFrame({{EV_KEY, BTN_LEFT, 0}});
+        return down && up;
+    }
+
+    // Smooth scrolling in high-resolution units every call; the classic wheel at each whole notch, for
+    // clients that only read REL_WHEEL / REL_HWHEEL. Wheel up and wheel right are positive.
+    void scrollByPixels(int vertical, int horizontal) override {
+        vertical = ScrollNotches::clampPixels(vertical);
+        horizontal = ScrollNotches::clampPixels(horizontal);
+        std::lock_guard lock(m_mutex);
+        const int verticalNotches = m_vertical.add(vertical);
+        const int horizontalNotches = m_horizontal.add(horizontal);
+        m_writer.writeFrame({
+            {EV_REL, REL_WHEEL_HI_RES, vertical * kHiResUnitsPerPixel},
+            {EV_REL, REL_WHEEL, verticalNotches},
+            {EV_REL, REL_HWHEEL_HI_RES, horizontal * kHiResUnitsPerPixel},
+            {EV_REL, REL_HWHEEL, horizontalNotches},
+        });
+    }
+
+    QString name() const override { return QStringLiteral("uinput"); }
+
+private:
+    bool writeFrame(std::initializer_list<EvdevEvent> events) {
+        std::lock_guard lock(m_mutex);
+        return m_writer.writeFrame(events);
+    }
+
+    const std::unique_ptr<UinputDevice> m_device;
+    std::mutex m_mutex;  // guards m_writer's stream and both accumulators
+    EvdevEventWriter m_writer;
+    ScrollNotches m_vertical;
+    ScrollNotches m_horizontal;
+};
+
+}  // namespace
+
+std::unique_ptr<InputOutput> createUinputOutput(const QString& path) {
+    QString reason;
+    auto device = UinputDevice::create(path, reason);
+    if (!device) {
+        std::printf("⚠️  uinput 不可用: %s\n", reason.toUtf8().constData());
+        std::fflush(stdout);
+        return nullptr;
+    }
+    const int fd = device->fd();
+    return std::make_unique<UinputOutput>(fd, std::move(device));
+}
+
+std::unique_ptr<InputOutput> createUinputStreamOutput(int fd) {
+    return std::make_unique<UinputOutput>(fd, nullptr);
+}

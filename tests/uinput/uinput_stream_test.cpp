@@ -1,0 +1,151 @@
+#include "platform/ScrollNotches.h"
+#include "platform/uinput/UinputOutput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <linux/input.h>
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Written {
+    int type;
+    int code;
+    int value;
+    bool operator==(const Written&) const = default;
+};
+
+void PrintTo(const Written& event, std::ostream* out) {
+    *out << "{" << event.type << ", " << event.code << ", " << event.value << "}";
+}
+
+constexpr Written kReport{EV_SYN, SYN_REPORT, 0};
+
+// The backend over a pipe: everything it writes is read back as kernel input events.
+class UinputStream : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe2(m_fds, O_CLOEXEC | O_NONBLOCK), 0);
+        output = createUinputStreamOutput(m_fds[1]);
+    }
+    void TearDown() override {
+        output.reset();
+        close(m_fds[0]);
+        close(m_fds[1]);
+    }
+
+    std::vector<Written> written() {
+        std::vector<Written> events;
+        input_event event{};
+        while (read(m_fds[0], &event, sizeof event) == static_cast<ssize_t>(sizeof event)) {
+            events.push_back({event.type, event.code, event.value});
+        }
+        return events;
+    }
+
+    std::unique_ptr<InputOutput> output;
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+TEST_F(UinputStream, AKeyIsDownWithAReportThenUpWithAReport) {
+    ASSERT_TRUE(output->keyDown(KeyboardKey::space));
+    ASSERT_TRUE(output->keyUp(KeyboardKey::space));
+    ASSERT_TRUE(output->keyDown(KeyboardKey::a));
+    ASSERT_TRUE(output->keyUp(KeyboardKey::a));
+    const std::vector<Written> expected = {
+        {EV_KEY, KEY_SPACE, 1}, kReport, {EV_KEY, KEY_SPACE, 0}, kReport,
+        {EV_KEY, KEY_A, 1},     kReport, {EV_KEY, KEY_A, 0},     kReport,
+    };
+    EXPECT_EQ(written(), expected);
+    EXPECT_TRUE(output->isTrusted(true));
+    EXPECT_EQ(output->name(), "uinput");
+}
+
+TEST_F(UinputStream, MovesAreRelativeAndOmitAStillAxis) {
+    struct Case {
+        int dx;
+        int dy;
+        std::vector<Written> expected;
+    };
+    const Case cases[] = {
+        {3, -2, {{EV_REL, REL_X, 3}, {EV_REL, REL_Y, -2}, kReport}},
+        {0, 5, {{EV_REL, REL_Y, 5}, kReport}},
+        {-7, 0, {{EV_REL, REL_X, -7}, kReport}},
+        {0, 0, {}},
+    };
+    for (const Case& move : cases) {
+        EXPECT_TRUE(output->movePointerBy(move.dx, move.dy));
+        EXPECT_EQ(written(), move.expected) << move.dx << "," << move.dy;
+    }
+}
+
+TEST_F(UinputStream, LeftClickIsTheLeftButtonDownThenUp) {
+    ASSERT_TRUE(output->leftClick());
+    const std::vector<Written> expected = {{EV_KEY, BTN_LEFT, 1}, kReport, {EV_KEY, BTN_LEFT, 0}, kReport};
+    EXPECT_EQ(written(), expected);
+}
+
+TEST_F(UinputStream, ScrollingIsHighResolutionWithAWheelNotchAtEach120Units) {
+    constexpr int unit = kHiResUnitsPerPixel;
+    struct Case {
+        int vertical;
+        int horizontal;
+        std::vector<Written> expected;
+    };
+    const Case cases[] = {
+        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
+        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
+        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
+        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
+        // 5 x 3 px = 15 px = 120 units: one whole notch up.
+        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, {EV_REL, REL_WHEEL, 1}, kReport}},
+        {0, -kPixelsPerNotch, {{EV_REL, REL_HWHEEL_HI_RES, -120}, {EV_REL, REL_HWHEEL, -1}, kReport}},
+        {-2 * kPixelsPerNotch - 1,
+         1,
+         {{EV_REL, REL_WHEEL_HI_RES, -240 - unit},
+          {EV_REL, REL_WHEEL, -2},
+          {EV_REL, REL_HWHEEL_HI_RES, unit},
+          kReport}},
+        // The vertical remainder is -1 px: 1 px back up cancels it without a notch.
+        {1, 0, {{EV_REL, REL_WHEEL_HI_RES, unit}, kReport}},
+        {0, 0, {}},
+        // Huge amounts are clamped to 20 notches, in both streams alike.
+        {1'000'000'000, 0, {{EV_REL, REL_WHEEL_HI_RES, 20 * 120}, {EV_REL, REL_WHEEL, 20}, kReport}},
+    };
+    for (const Case& scroll : cases) {
+        output->scrollByPixels(scroll.vertical, scroll.horizontal);
+        EXPECT_EQ(written(), scroll.expected) << scroll.vertical << "," << scroll.horizontal;
+    }
+}
+
+TEST(UinputDevice, AMissingNodeGivesNoBackendAndSaysWhy) {
+    testing_support::CapturedStdout captured;
+    EXPECT_EQ(createUinputOutput(QStringLiteral("/nonexistent/uinput")), nullptr);
+    const QStringList lines = captured.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("⚠️  uinput 不可用: /nonexistent/uinput: ")))
+        << lines[0].toStdString();
+}
+
+TEST(UinputDevice, TheRealNodeCreatesTheDevice) {
+    if (!QFile::exists(QStringLiteral("/dev/uinput"))) {
+        GTEST_SKIP() << "no /dev/uinput on this machine; the real-kernel test covers the device";
+    }
+    if (access("/dev/uinput", W_OK) != 0) {
+        GTEST_SKIP() << "/dev/uinput is not writable for this user (install the udev rule)";
+    }
+    auto output = createUinputOutput();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->isTrusted(false));
+    EXPECT_TRUE(output->keyDown(KeyboardKey::f12));
+    EXPECT_TRUE(output->keyUp(KeyboardKey::f12));
+}
+
+}  // namespace
