@@ -1,0 +1,167 @@
+// The latency floor: the least a controller-to-key program can do on this machine. One thread owns SDL
+// and a virtual game controller; each button change it pumps becomes an XTest key event on its own X
+// connection, received by another X client (XKeyReceiver). No manager, no dispatch, no output thread.
+// A benchmark tool, not part of the program, so it talks to SDL and Xlib directly.
+//
+// --wait=wake  the program's SDL loop (SdlThread): pump, then sleep up to 1 ms on a condition variable
+//              that a queued command ends at once; presses are queued commands, as SdlVirtualPad's are.
+// --wait=poll  SDL_WaitEventTimeout, which without SDL video polls with 1 ms sleeps; presses are set
+//              from the driver thread, as a real device's arrive, so the poll interval shows.
+#include "LatencySamples.h"
+#include "support/XKeyReceiver.h"
+
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Floor {
+    bool pollWait = false;
+    SDL_Joystick* pad = nullptr;  // SDL thread; in poll mode also set from the driver (SDL locks it)
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::function<void()>> commands;  // guarded by mutex
+    bool stopping = false;                        // guarded by mutex
+
+    void post(std::function<void()> command) {
+        std::lock_guard lock(mutex);
+        commands.push_back(std::move(command));
+        wake.notify_one();
+    }
+    void setButton(bool pressed) {
+        const auto set = [this, pressed] {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, pressed);
+        };
+        if (pollWait) {
+            set();
+        } else {
+            post(set);
+        }
+    }
+};
+
+// The SDL thread: initialises SDL and the pad, then turns every button event into an XTest key event.
+void runSdl(Floor& floor, std::promise<bool>& ready) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+        ready.set_value(false);
+        return;
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.name = "Latency floor pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    floor.pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    SDL_GameController* controller = index >= 0 ? SDL_GameControllerOpen(index) : nullptr;
+    ready.set_value(floor.pad && controller);
+    const KeyCode keycode = XKeysymToKeycode(display, XK_a);
+    const auto handle = [&](const SDL_Event& event) {
+        if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+            XTestFakeKeyEvent(display, keycode, event.type == SDL_CONTROLLERBUTTONDOWN, CurrentTime);
+            XFlush(display);
+        }
+    };
+    for (;;) {
+        SDL_Event event;
+        if (floor.pollWait) {
+            if (SDL_WaitEventTimeout(&event, 10)) {
+                handle(event);
+            }
+        } else {
+            std::vector<std::function<void()>> commands;
+            {
+                std::lock_guard lock(floor.mutex);
+                commands.swap(floor.commands);
+            }
+            for (const auto& command : commands) {
+                command();
+            }
+            while (SDL_PollEvent(&event)) {
+                handle(event);
+            }
+        }
+        std::unique_lock lock(floor.mutex);
+        if (!floor.pollWait) {
+            floor.wake.wait_for(lock, std::chrono::milliseconds(1),
+                                [&] { return floor.stopping || !floor.commands.empty(); });
+        }
+        if (floor.stopping) {
+            break;
+        }
+    }
+    if (controller) {
+        SDL_GameControllerClose(controller);
+    }
+    SDL_Quit();
+    XCloseDisplay(display);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Floor floor;
+    int presses = 2000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--wait=poll") == 0) {
+            floor.pollWait = true;
+        } else if (std::strncmp(argv[i], "--presses=", 10) == 0) {
+            presses = std::atoi(argv[i] + 10);
+        }
+    }
+    XKeyReceiver receiver;
+    if (!receiver.isOpen()) {
+        std::fprintf(stderr, "latency_floor: %s\n", receiver.error().c_str());
+        return 1;
+    }
+    std::promise<bool> ready;
+    std::thread sdl([&] { runSdl(floor, ready); });
+    bool ok = ready.get_future().get();
+
+    constexpr int kWarmUp = 20;
+    LatencySamples samples;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gapUs(1000, 3000);  // so presses do not lock to the 1 ms poll
+    for (int i = 0; ok && i < presses + kWarmUp; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
+        const Clock::time_point pressed = Clock::now();
+        floor.setButton(true);
+        ok = receiver.waitForEvents(XKeyReceiver::Type::keyPress, i + 1, std::chrono::seconds(2));
+        if (ok && i >= kWarmUp) {
+            samples.add(receiver.events(XKeyReceiver::Type::keyPress)[i].at - pressed);
+        }
+        floor.setButton(false);
+        ok = ok && receiver.waitForEvents(XKeyReceiver::Type::keyRelease, i + 1, std::chrono::seconds(2));
+    }
+    {
+        std::lock_guard lock(floor.mutex);
+        floor.stopping = true;
+        floor.wake.notify_one();
+    }
+    sdl.join();
+    if (!ok) {
+        std::fprintf(stderr, "latency_floor: a key event did not arrive\n");
+        return 1;
+    }
+    samples.printFigures(floor.pollWait ? "floor_poll" : "floor");
+    return 0;
+}
