@@ -1,0 +1,84 @@
+#include "platform/qt/QtStatusItemTaskbar.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
+    ReplyPtr<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// A mapped window's state belongs to the window manager: it is asked by a message to the root window.
+void requestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wmState, xcb_atom_t state,
+                  bool set) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = wmState;
+    event.data.data32[0] = set ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    event.data.data32[1] = state;
+    event.data.data32[3] = 1;  // the request comes from an application
+    xcb_send_event(connection, 0, rootOf(connection, window),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+}
+
+// An unmapped window carries its initial state in the property, which Qt keeps when it maps the window.
+void writeState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wmState, xcb_atom_t state,
+                bool set) {
+    ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, wmState, XCB_ATOM_ATOM, 0, 1024), nullptr),
+        &std::free);
+    QList<xcb_atom_t> atoms;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        atoms = QList<xcb_atom_t>(values, values + reply->value_len);
+    }
+    atoms.removeAll(state);
+    if (set) {
+        atoms.append(state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, wmState, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.constData());
+}
+
+}  // namespace
+
+void setSkipsTaskbar(QWidget& window, bool skips) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t wmState = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (window.isVisible()) {
+        requestState(connection, id, wmState, skipTaskbar, skips);
+    } else {
+        writeState(connection, id, wmState, skipTaskbar, skips);
+    }
+    xcb_flush(connection);
+}
