@@ -4,7 +4,13 @@
 
 #include <QObject>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class InputOutput;
 
@@ -15,7 +21,8 @@ class JoystickMouseController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(float sensitivity READ sensitivity WRITE setSensitivity NOTIFY sensitivityChanged)
-    Q_PROPERTY(float mouseSensitivity READ mouseSensitivity WRITE setMouseSensitivity NOTIFY mouseSensitivityChanged)
+    Q_PROPERTY(
+        float mouseSensitivity READ mouseSensitivity WRITE setMouseSensitivity NOTIFY mouseSensitivityChanged)
     Q_PROPERTY(float deadzone READ deadzone WRITE setDeadzone NOTIFY deadzoneChanged)
 
 public:
@@ -48,4 +55,46 @@ signals:
     void sensitivityChanged(float value);
     void mouseSensitivityChanged(float value);
     void deadzoneChanged(float value);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // The ticker thread: a tick at once, then one every 16 ms until stop() asks it to end.
+    void runTicks();
+    // One tick (the ticker thread only).
+    void performScrolling();
+    void reportMissingController();
+    // False when the pointer's location could not be read: the tick then ends.
+    bool movePointer(StickPosition left);
+    void handleClick(const GamepadProfile& gamepad);
+    void scroll(StickPosition right);
+
+    InputOutput& m_output;
+
+    // Written by the setters on the main thread, read whole by the ticks at the moment of use.
+    std::atomic<bool> m_isEnabled{false};
+    std::atomic<float> m_sensitivity{3.0f};
+    std::atomic<float> m_mouseSensitivity{15.0f};
+    std::atomic<float> m_deadzone{0.15f};
+
+    // setup() writes it on the main thread, the ticks read it: m_gamepadMutex guards it.
+    std::weak_ptr<GamepadProfile> m_gamepad;
+    std::mutex m_gamepadMutex;
+
+    // Main thread only (start(), stop()). Present exactly while running.
+    std::thread m_ticker;
+    // m_stopMutex guards m_stopRequested; m_stopRequested wakes the ticker early when stop() sets it.
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopSignal;
+    bool m_stopRequested = false;
+
+    // Touched only by the ticks. Ticks of one run never overlap, and a run's thread is joined before the
+    // next one starts, so each run sees the values the previous one left.
+    Clock::time_point m_lastLogTime;
+    std::int64_t m_scrollEventCount = 0;
+    bool m_lastLeftThumbstickPressed = false;
+    double m_pointerCarryX = 0.0;
+    double m_pointerCarryY = 0.0;
+    double m_scrollCarryVertical = 0.0;
+    double m_scrollCarryHorizontal = 0.0;
 };
