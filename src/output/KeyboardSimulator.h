@@ -1,12 +1,25 @@
 #pragma once
 
+#include "model/AppLanguage.h"
 #include "model/KeyboardKey.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 class InputOutput;
 
 // The program's keyboard output: one tap (key down, 50 ms, key up) per pressKey(). Taps run on one
 // serial output thread of the simulator's own, strictly in order and never overlapping, so pressKey()
 // returns at once and the main thread never sleeps. The application owns one instance for its whole run.
+//
+// Threads: construct and destroy on the main thread (the simulator follows the interface language
+// there); pressKey(), checkAccessibilityPermission() and waitUntilIdle() from any thread. The output
+// thread is the only one that posts keys.
 class KeyboardSimulator {
 public:
     explicit KeyboardSimulator(InputOutput& output);
@@ -21,4 +34,21 @@ public:
     void pressKey(KeyboardKey key);
     // Blocks until every requested tap has completed.
     void waitUntilIdle();
+
+private:
+    void run();                 // the output thread
+    void tap(KeyboardKey key);  // output thread: one whole tap with its lines
+
+    InputOutput& m_output;  // thread-safe by its contract
+    // The interface language, mirrored from the main thread's LocalizationManager so that the output
+    // thread names keys without touching it.
+    std::atomic<AppLanguage> m_language;
+    QMetaObject::Connection m_languageChanges;
+
+    std::mutex m_mutex;  // guards m_pending, m_tapping and m_stopping
+    std::condition_variable m_changed;
+    std::deque<KeyboardKey> m_pending;
+    bool m_tapping = false;
+    bool m_stopping = false;
+    std::thread m_thread;  // started last, joined first
 };

@@ -1,0 +1,288 @@
+#include "model/LocalizationManager.h"
+#include "output/KeyboardSimulator.h"
+#include "support/FakeInputOutput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = FakeInputOutput::Kind;
+using testing_support::CapturedStdout;
+
+// Lines as one readable text, so a failed comparison shows what was written.
+std::string text(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+QStringList grantedTapLines(const QString& name, int code) {
+    return {
+        QStringLiteral("🔧 开始发送键盘事件: %1 (keyCode=%2)").arg(name).arg(code),
+        QStringLiteral("✅ CGEvent 按下事件创建成功"),
+        QStringLiteral("✅ 已发送按键按下事件 (.cgSessionEventTap)"),
+        QStringLiteral("✅ CGEvent 释放事件创建成功"),
+        QStringLiteral("✅ 已发送按键释放事件 (.cgSessionEventTap)"),
+        QStringLiteral("🏁 键盘事件发送完成"),
+    };
+}
+
+// Forwards to a FakeInputOutput, but can fail only the key-downs and can hold a key-down until released.
+class ControlledOutput final : public InputOutput {
+public:
+    bool isTrusted(bool prompt) override { return fake.isTrusted(prompt); }
+    bool keyDown(KeyboardKey key) override {
+        std::unique_lock lock(m_mutex);
+        m_downEntered = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_downsOpen; });
+        lock.unlock();
+        return failDowns ? false : fake.keyDown(key);
+    }
+    bool keyUp(KeyboardKey key) override {
+        ++upsAttempted;
+        return fake.keyUp(key);
+    }
+    bool movePointerBy(int dx, int dy) override { return fake.movePointerBy(dx, dy); }
+    bool leftClick() override { return fake.leftClick(); }
+    void scrollByPixels(int vertical, int horizontal) override { fake.scrollByPixels(vertical, horizontal); }
+    QString name() const override { return QStringLiteral("controlled"); }
+
+    void holdDowns() {
+        std::lock_guard lock(m_mutex);
+        m_downsOpen = false;
+    }
+    void releaseDowns() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_downsOpen = true;
+        }
+        m_changed.notify_all();
+    }
+    bool waitForADown() {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 5s, [this] { return m_downEntered; });
+    }
+
+    FakeInputOutput fake;
+    std::atomic<bool> failDowns{false};
+    std::atomic<int> upsAttempted{0};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_downsOpen = true;
+    bool m_downEntered = false;
+};
+
+class KeyboardSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
+    void TearDown() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
+
+    FakeInputOutput output;
+};
+
+TEST_F(KeyboardSimulatorTest, AGrantedTapWritesItsSixLinesAndPostsDownThenUpHeldAtLeast50Ms) {
+    struct Case {
+        KeyboardKey key;
+        AppLanguage language;
+        QString name;
+        int keyCode;
+    };
+    const Case cases[] = {
+        {KeyboardKey::space, AppLanguage::english, englishName(KeyboardKey::space), 49},
+        {KeyboardKey::a, AppLanguage::english, QStringLiteral("A"), 0},
+        {KeyboardKey::escape, AppLanguage::chinese, chineseName(KeyboardKey::escape), 53},
+        {KeyboardKey::f12, AppLanguage::english, QStringLiteral("F12"), 111},
+    };
+    for (const Case& tap : cases) {
+        SCOPED_TRACE(rawValue(tap.key).toStdString());
+        output.clear();
+        CapturedStdout captured;
+        KeyboardSimulator simulator(output);
+        LocalizationManager::shared().setCurrentLanguage(tap.language);
+        simulator.pressKey(tap.key);
+        simulator.waitUntilIdle();
+
+        EXPECT_EQ(text(captured.lines()), text(grantedTapLines(tap.name, tap.keyCode)));
+        const auto events = output.events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].kind, Kind::keyDown);
+        EXPECT_EQ(events[1].kind, Kind::keyUp);
+        EXPECT_EQ(events[0].key, tap.key);
+        EXPECT_EQ(events[1].key, tap.key);
+        EXPECT_GE(events[1].at - events[0].at, 50ms);
+    }
+}
+
+TEST_F(KeyboardSimulatorTest, EachTapAsksForTrustWithThePrompt) {
+    KeyboardSimulator simulator(output);
+    simulator.pressKey(KeyboardKey::b);
+    simulator.pressKey(KeyboardKey::c);
+    simulator.waitUntilIdle();
+    EXPECT_EQ(output.trustQueries, 2);
+    EXPECT_EQ(output.promptingTrustQueries, 2);
+}
+
+TEST_F(KeyboardSimulatorTest, CheckingThePermissionAsksWithThePromptAndReturnsTheAnswer) {
+    KeyboardSimulator simulator(output);
+    EXPECT_TRUE(simulator.checkAccessibilityPermission());
+    output.trusted = false;
+    EXPECT_FALSE(simulator.checkAccessibilityPermission());
+    EXPECT_EQ(output.promptingTrustQueries, 2);
+    EXPECT_TRUE(output.events().empty());
+}
+
+TEST_F(KeyboardSimulatorTest, WithoutPermissionATapIsOneLineAndPostsNothing) {
+    output.trusted = false;
+    CapturedStdout captured;
+    {
+        KeyboardSimulator simulator(output);
+        simulator.pressKey(KeyboardKey::space);
+        simulator.waitUntilIdle();
+    }
+    EXPECT_EQ(text(captured.lines()),
+              text(QStringList{QStringLiteral("❌ 需要辅助功能权限才能模拟键盘按键")}));
+    EXPECT_TRUE(output.events().empty());
+}
+
+TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAttempted) {
+    struct Case {
+        const char* what;
+        bool failDowns;
+        bool failUps;
+        QStringList lines;
+        std::size_t downsPosted;
+        std::size_t upsPosted;
+    };
+    const QString start = QStringLiteral("🔧 开始发送键盘事件: TAB (keyCode=48)");
+    const Case cases[] = {
+        {"down fails",
+         true,
+         false,
+         {start, QStringLiteral("❌ 无法创建 CGEvent 按下事件"), QStringLiteral("✅ CGEvent 释放事件创建成功"),
+          QStringLiteral("✅ 已发送按键释放事件 (.cgSessionEventTap)"), QStringLiteral("🏁 键盘事件发送完成")},
+         0,
+         1},
+        {"both fail",
+         true,
+         true,
+         {start, QStringLiteral("❌ 无法创建 CGEvent 按下事件"), QStringLiteral("❌ 无法创建 CGEvent 释放事件"),
+          QStringLiteral("🏁 键盘事件发送完成")},
+         0,
+         0},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.what);
+        ControlledOutput controlled;
+        controlled.failDowns = failure.failDowns;
+        controlled.fake.failKeyEvents = failure.failUps;
+        CapturedStdout captured;
+        const auto started = std::chrono::steady_clock::now();
+        {
+            KeyboardSimulator simulator(controlled);
+            simulator.pressKey(KeyboardKey::tab);
+            simulator.waitUntilIdle();
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);  // the pause happens all the same
+        EXPECT_EQ(text(captured.lines()), text(failure.lines));
+        EXPECT_EQ(controlled.upsAttempted, 1);
+        std::size_t downs = 0;
+        std::size_t ups = 0;
+        for (const auto& event : controlled.fake.events()) {
+            downs += event.kind == Kind::keyDown;
+            ups += event.kind == Kind::keyUp;
+        }
+        EXPECT_EQ(downs, failure.downsPosted);
+        EXPECT_EQ(ups, failure.upsPosted);
+    }
+}
+
+TEST_F(KeyboardSimulatorTest, PressKeyReturnsWhileTheTapIsStillUnderWay) {
+    ControlledOutput controlled;
+    controlled.holdDowns();
+    KeyboardSimulator simulator(controlled);
+    simulator.pressKey(KeyboardKey::space);
+    simulator.pressKey(KeyboardKey::a);
+    // Both calls returned although the first key-down cannot finish yet.
+    ASSERT_TRUE(controlled.waitForADown());
+    EXPECT_TRUE(controlled.fake.events().empty());
+    controlled.releaseDowns();
+    simulator.waitUntilIdle();
+    EXPECT_EQ(controlled.fake.events().size(), 4u);
+}
+
+TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms) {
+    const KeyboardKey firstKeys[] = {KeyboardKey::a, KeyboardKey::b, KeyboardKey::c, KeyboardKey::d,
+                                     KeyboardKey::e};
+    const KeyboardKey secondKeys[] = {KeyboardKey::num1, KeyboardKey::num2, KeyboardKey::num3,
+                                      KeyboardKey::num4, KeyboardKey::num5};
+    KeyboardSimulator simulator(output);
+    std::thread first([&] {
+        for (KeyboardKey key : firstKeys) {
+            simulator.pressKey(key);
+        }
+    });
+    std::thread second([&] {
+        for (KeyboardKey key : secondKeys) {
+            simulator.pressKey(key);
+        }
+    });
+    first.join();
+    second.join();
+    simulator.waitUntilIdle();
+
+    const auto events = output.events();
+    ASSERT_EQ(events.size(), 20u);
+    std::vector<KeyboardKey> tapped;
+    for (std::size_t i = 0; i < events.size(); i += 2) {
+        const auto& down = events[i];
+        const auto& up = events[i + 1];
+        ASSERT_EQ(down.kind, Kind::keyDown);
+        ASSERT_EQ(up.kind, Kind::keyUp);
+        EXPECT_EQ(down.key, up.key);
+        EXPECT_GE(up.at - down.at, 50ms);
+        if (i > 0) {
+            EXPECT_GE(down.at, events[i - 1].at);  // never overlapping: the next down follows the last up
+        }
+        tapped.push_back(down.key);
+    }
+    // Each thread's taps keep their order.
+    std::vector<KeyboardKey> fromFirst;
+    std::vector<KeyboardKey> fromSecond;
+    for (KeyboardKey key : tapped) {
+        (std::find(std::begin(firstKeys), std::end(firstKeys), key) != std::end(firstKeys) ? fromFirst
+                                                                                           : fromSecond)
+            .push_back(key);
+    }
+    EXPECT_EQ(fromFirst, std::vector<KeyboardKey>(std::begin(firstKeys), std::end(firstKeys)));
+    EXPECT_EQ(fromSecond, std::vector<KeyboardKey>(std::begin(secondKeys), std::end(secondKeys)));
+}
+
+TEST_F(KeyboardSimulatorTest, DestructionCompletesEveryRequestedTap) {
+    CapturedStdout captured;
+    {
+        KeyboardSimulator simulator(output);
+        simulator.pressKey(KeyboardKey::x);
+        simulator.pressKey(KeyboardKey::y);
+        simulator.pressKey(KeyboardKey::z);
+    }
+    const auto events = output.events();
+    ASSERT_EQ(events.size(), 6u);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, i % 2 == 0 ? Kind::keyDown : Kind::keyUp);
+    }
+    const QStringList lines = captured.lines();
+    EXPECT_EQ(lines.size(), 18);
+    EXPECT_EQ(lines.count(QStringLiteral("🏁 键盘事件发送完成")), 3);
+}
+
+}  // namespace
