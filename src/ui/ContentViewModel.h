@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/ButtonMapping.h"
 #include "model/GamepadButton.h"
 #include "model/KeyboardKey.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -64,4 +66,22 @@ signals:
     void isEnabledChanged(bool enabled);
     void selectedGamepadButtonChanged();
     void isMenuBarModeChanged(bool on);
+    // The status menu's "Show Window" was chosen: the window should come to the front.
+    void windowShowRequested();
+
+private:
+    // The mapping change handler: runs after every change of isEnabled, whatever caused it.
+    void mappingSwitchDidChange(bool enabled);
+    // The menu-bar change handler's reaction to leaving the mode (from the checkbox or "Show Window").
+    void menuBarModeDidChange(bool on);
+    // The mappings change handler: passes the stored list on while mapping is on.
+    void mappingsDidChange(const QList<ButtonMapping>& mappings);
+    // The three status-menu actions; the first is also the hot key's.
+    std::function<void()> toggleAction();
+    std::function<void()> showWindowAction();
+    std::function<void()> quitAction();
+
+    Services m_services;
+    bool m_isEnabled = false;
+    std::optional<GamepadButton> m_selectedGamepadButton;
 };

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "ui/FramedBox.h"
 
 // The card frame around a panel: an inner margin of 16, a white fill, a border of 3 inside the edge and a
 // blur-less shadow offset (4, 4) in the given colour at 12 % of its opacity. The widget's geometry
 // includes the shadow: the card's body is bodyRect(), kShadowOffset short of the right and bottom edges.
-class RetroCard : public QWidget {
+class RetroCard : public FramedBox {
     Q_OBJECT
 
 public:
@@ -19,15 +18,10 @@ public:
     RetroCard(QWidget* content, const QColor& shadowColor, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
-    QColor shadowColor() const { return m_shadowColor; }
-    // The colour the shadow is painted in.
-    QColor paintedShadowColor() const;
-    QRect bodyRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The colour the card was given; the shadow is painted at 12 % of its opacity (shadowColor()).
+    QColor requestedShadowColor() const { return m_requestedShadowColor; }
 
 private:
     QWidget* m_content;
-    QColor m_shadowColor;
+    QColor m_requestedShadowColor;
 };

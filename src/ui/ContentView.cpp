@@ -1,0 +1,142 @@
+#include "ui/ContentView.h"
+
+#include "model/LocalizationManager.h"
+#include "store/MappingStore.h"
+#include "ui/AppTheme.h"
+#include "ui/ConnectionStatusView.h"
+#include "ui/ContentViewModel.h"
+#include "ui/DotGridBackground.h"
+#include "ui/Fonts.h"
+#include "ui/GamepadDetailsView.h"
+#include "ui/HeaderView.h"
+#include "ui/JoystickMouseView.h"
+#include "ui/KeyPickerSheet.h"
+#include "ui/KeyPickerView.h"
+#include "ui/MappingListView.h"
+#include "ui/MenuBarModeView.h"
+#include "ui/PermissionStatusView.h"
+#include "ui/RetroCard.h"
+#include "ui/SupportedControllersView.h"
+#include "ui/ToggleView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+// The frames' shadows lie inside their widgets, right and below, while the layout's numbers are between
+// the frames themselves; the margins and spacings below take the shadows out again.
+namespace {
+constexpr int kCardShadow = RetroCard::kShadowOffset;
+constexpr int kHeaderShadow = HeaderView::kShadowOffset;
+}  // namespace
+
+ContentView::ContentView(Services services, QWidget* parent)
+    : QWidget(parent),
+      m_controllerManager(std::make_unique<GameControllerManager>(services.controllerServices)),
+      m_mappingStore(std::make_unique<MappingStore>(services.settings)) {
+    m_model = std::make_unique<ContentViewModel>(
+        ContentViewModel::Services{*m_controllerManager, *m_mappingStore, services.keyboard,
+                                   services.hotkeyManager, services.menuBarManager, services.quit});
+
+    setObjectName(QStringLiteral("contentView"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AppTheme::background());
+    palette.setColor(QPalette::WindowText, AppTheme::text());
+    palette.setColor(QPalette::Text, AppTheme::text());
+    palette.setColor(QPalette::Base, AppTheme::cardBackground());
+    setPalette(palette);
+    setFont(Fonts::base());
+
+    auto* layers = new QGridLayout(this);
+    layers->setContentsMargins(0, 0, 0, 0);
+    layers->addWidget(new DotGridBackground(this), 0, 0);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("contentScrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setAutoFillBackground(false);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_scrollArea->setWidget(buildColumn(services));
+    layers->addWidget(m_scrollArea, 0, 0);
+
+    m_keyPickerSheet = new KeyPickerSheet(*m_model, this);
+}
+
+ContentView::~ContentView() {
+    // The panels and the picker observe the manager, the store and the window's state: they go first, so
+    // nothing the manager announces while it stops reaches a panel.
+    delete m_keyPickerSheet;
+    delete m_scrollArea;
+}
+
+QWidget* ContentView::buildColumn(Services& services) {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("contentColumn"));
+    column->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(kMargin, kMargin, kMargin - kHeaderShadow, kMargin);
+    layout->setSpacing(kSpacing - kHeaderShadow);
+    layout->addWidget(new HeaderView(services.localization, column));
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, kHeaderShadow, 0);
+    row->setSpacing(kColumnSpacing - kCardShadow);
+    row->addWidget(buildLeftColumn(services, column), 0, Qt::AlignTop);
+    auto* mappingList = new MappingListView(*m_model, column);
+    mappingList->setObjectName(QStringLiteral("mappingListView"));
+    row->addWidget(mappingList, 1, Qt::AlignTop);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* ContentView::buildLeftColumn(Services& services, QWidget* parent) {
+    auto* leftColumn = new QWidget(parent);
+    leftColumn->setObjectName(QStringLiteral("leftColumn"));
+    leftColumn->setFixedWidth(kLeftColumnWidth + kCardShadow);
+    auto* layout = new QVBoxLayout(leftColumn);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kColumnSpacing - kCardShadow);
+
+    const QColor black(Qt::black);
+    const auto addCard = [&](QWidget* content, const QColor& shadow) {
+        auto* card = new RetroCard(content, shadow, leftColumn);
+        card->setObjectName(content->objectName() + QStringLiteral("Card"));
+        layout->addWidget(card);
+    };
+    addCard(new ConnectionStatusView(*m_controllerManager, services.localization),
+            AppTheme::withOpacity(AppTheme::success(), 0.3));
+    addCard(new PermissionStatusView(*m_controllerManager, services.localization, services.openUrl),
+            AppTheme::withOpacity(AppTheme::accent(), 0.3));
+    addCard(new ToggleView(*m_model, services.localization), black);
+    auto* stickPanel = new JoystickMouseView(m_controllerManager->joystickMouseController());
+    stickPanel->setObjectName(QStringLiteral("joystickMouseView"));
+    addCard(stickPanel, black);
+    addCard(new MenuBarModeView(*m_model, services.localization), black);
+    auto* details = new GamepadDetailsView(*m_controllerManager);
+    details->setObjectName(QStringLiteral("gamepadDetailsView"));
+    addCard(details, black);
+    auto* supported = new SupportedControllersView(*m_controllerManager);
+    supported->setObjectName(QStringLiteral("supportedControllersView"));
+    addCard(supported, black);
+    return leftColumn;
+}
+
+QSize ContentView::sizeHint() const {
+    return {kIdealWidth, kMinimumHeight};
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Each time the window is put on screen (not when the window system merely restores it).
+    if (!event->spontaneous()) {
+        m_model->windowDidAppear();
+    }
+}

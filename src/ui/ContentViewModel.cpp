@@ -1,0 +1,147 @@
+#include "ui/ContentViewModel.h"
+
+#include "controller/GameControllerManager.h"
+#include "output/KeyboardSimulator.h"
+#include "store/MappingStore.h"
+#include "system/HotkeyManager.h"
+#include "system/MenuBarManager.h"
+
+#include <QPointer>
+
+ContentViewModel::ContentViewModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)) {
+    connect(&m_services.mappingStore, &MappingStore::mappingsChanged, this,
+            &ContentViewModel::mappingsDidChange);
+    connect(&m_services.menuBarManager, &MenuBarManager::isMenuBarModeChanged, this,
+            &ContentViewModel::menuBarModeDidChange);
+}
+
+GameControllerManager& ContentViewModel::controllerManager() const {
+    return m_services.controllerManager;
+}
+
+MappingStore& ContentViewModel::mappingStore() const {
+    return m_services.mappingStore;
+}
+
+MenuBarManager& ContentViewModel::menuBarManager() const {
+    return m_services.menuBarManager;
+}
+
+bool ContentViewModel::isEnabled() const {
+    return m_isEnabled;
+}
+
+void ContentViewModel::setEnabled(bool enabled) {
+    if (enabled == m_isEnabled) {
+        return;
+    }
+    m_isEnabled = enabled;
+    emit isEnabledChanged(enabled);
+    mappingSwitchDidChange(enabled);
+}
+
+void ContentViewModel::toggleEnabled() {
+    setEnabled(!m_isEnabled);
+}
+
+std::optional<GamepadButton> ContentViewModel::selectedGamepadButton() const {
+    return m_selectedGamepadButton;
+}
+
+void ContentViewModel::setSelectedGamepadButton(std::optional<GamepadButton> button) {
+    if (button == m_selectedGamepadButton) {
+        return;
+    }
+    m_selectedGamepadButton = button;
+    emit selectedGamepadButtonChanged();
+}
+
+void ContentViewModel::selectKey(KeyboardKey key) {
+    if (!m_selectedGamepadButton) {
+        return;
+    }
+    m_services.mappingStore.updateMapping(*m_selectedGamepadButton, key);
+    if (m_isEnabled) {
+        m_services.controllerManager.updateMappings(m_services.mappingStore.mappings());
+    }
+    setSelectedGamepadButton(std::nullopt);
+}
+
+bool ContentViewModel::isMenuBarMode() const {
+    return m_services.menuBarManager.isMenuBarMode();
+}
+
+void ContentViewModel::setMenuBarMode(bool on) {
+    if (on == isMenuBarMode()) {
+        return;
+    }
+    if (on) {
+        m_services.menuBarManager.setupMenuBar(m_isEnabled, toggleAction(), showWindowAction(), quitAction());
+        m_services.menuBarManager.hideFromDock();
+    } else {
+        // Leaving the mode notifies menuBarModeDidChange(), which removes the status item.
+        m_services.menuBarManager.showInDock();
+    }
+}
+
+void ContentViewModel::refreshPermission() {
+    m_services.controllerManager.checkAccessibilityPermission();
+}
+
+void ContentViewModel::windowDidAppear() {
+    m_services.hotkeyManager.registerHotkey(toggleAction());
+}
+
+void ContentViewModel::mappingSwitchDidChange(bool enabled) {
+    if (enabled) {
+        // Asked for its prompt only; mapping is switched on either way and each tap checks again.
+        m_services.keyboard.checkAccessibilityPermission();
+        m_services.controllerManager.updateMappings(m_services.mappingStore.mappings());
+    } else {
+        m_services.controllerManager.updateMappings({});
+    }
+    if (m_services.menuBarManager.isMenuBarMode()) {
+        m_services.menuBarManager.setupMenuBar(enabled, toggleAction(), showWindowAction(), quitAction());
+    }
+}
+
+void ContentViewModel::menuBarModeDidChange(bool on) {
+    if (!on) {
+        m_services.menuBarManager.removeMenuBar();
+    }
+    emit isMenuBarModeChanged(on);
+}
+
+void ContentViewModel::mappingsDidChange(const QList<ButtonMapping>& mappings) {
+    if (m_isEnabled) {
+        m_services.controllerManager.updateMappings(mappings);
+    }
+}
+
+// The actions outlive this object in the hot-key manager and the status menu's handler: they hold it
+// weakly and do nothing once it is gone.
+std::function<void()> ContentViewModel::toggleAction() {
+    return [self = QPointer(this)] {
+        if (self) {
+            self->toggleEnabled();
+        }
+    };
+}
+
+std::function<void()> ContentViewModel::showWindowAction() {
+    return [self = QPointer(this)] {
+        if (self) {
+            self->m_services.menuBarManager.showInDock();
+            emit self->windowShowRequested();
+        }
+    };
+}
+
+std::function<void()> ContentViewModel::quitAction() {
+    return [self = QPointer(this)] {
+        if (self && self->m_services.quit) {
+            self->m_services.quit();
+        }
+    };
+}

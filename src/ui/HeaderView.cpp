@@ -1,0 +1,92 @@
+#include "ui/HeaderView.h"
+
+#include "model/LocalizationManager.h"
+#include "ui/AppTheme.h"
+#include "ui/Fonts.h"
+#include "ui/LanguageMenuButton.h"
+#include "ui/SymbolImage.h"
+#include "ui/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kSpacing = 16;
+constexpr int kBorderWidth = 4;
+constexpr double kShadowOpacity = 0.08;
+constexpr int kIconHeight = 32;  // the controller glyph at a 40-point symbol size
+constexpr int kSquareSize = 20;
+
+QWidget* colourSquares(QWidget* parent) {
+    auto* squares = new QWidget(parent);
+    auto* layout = new QHBoxLayout(squares);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (const QColor& colour :
+         {AppTheme::accent(), AppTheme::secondaryAccent(), AppTheme::success(), AppTheme::warning()}) {
+        auto* square = new FramedBox(colour, 2, Qt::transparent, 0, squares);
+        square->setFixedSize(kSquareSize, kSquareSize);
+        layout->addWidget(square);
+    }
+    return squares;
+}
+
+}  // namespace
+
+HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
+    : FramedBox(Qt::white, kBorderWidth, AppTheme::withOpacity(Qt::black, kShadowOpacity), kShadowOffset,
+                parent),
+      m_localization(localization) {
+    setObjectName(QStringLiteral("headerView"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(marginsInside(kMargin));
+    layout->setSpacing(kSpacing);
+
+    auto* icon = new ThemedLabel(Fonts::system(40), AppTheme::accent(), this);
+    icon->setObjectName(QStringLiteral("headerIcon"));
+    icon->setPixmap(SymbolImage::pixmap(QStringLiteral("gamecontroller.fill"), kIconHeight,
+                                        AppTheme::accent(), devicePixelRatioF()));
+    layout->addWidget(icon);
+
+    auto* titleBlock = new QVBoxLayout;
+    titleBlock->setSpacing(4);
+    m_title = new ThemedLabel(Fonts::system(28, QFont::Black, true), AppTheme::borderColor(), this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_versionLine = new ThemedLabel(Fonts::system(12, QFont::Bold, true), AppTheme::secondaryText(), this);
+    m_versionLine->setObjectName(QStringLiteral("versionLine"));
+    titleBlock->addWidget(m_title);
+    titleBlock->addWidget(m_versionLine);
+    layout->addLayout(titleBlock);
+
+    layout->addStretch(1);
+
+    auto* hotkeyBlock = new QVBoxLayout;
+    hotkeyBlock->setSpacing(2);
+    m_hotkeyTitle = new ThemedLabel(Fonts::system(9, QFont::Bold), AppTheme::secondaryText(), this);
+    m_hotkeyTitle->setObjectName(QStringLiteral("hotkeyTitle"));
+    m_hotkeyHint = new ThemedLabel(Fonts::system(8), AppTheme::accent(), this);
+    m_hotkeyHint->setObjectName(QStringLiteral("hotkeyHint"));
+    hotkeyBlock->addWidget(m_hotkeyTitle, 0, Qt::AlignRight);
+    hotkeyBlock->addWidget(m_hotkeyHint, 0, Qt::AlignRight);
+    layout->addLayout(hotkeyBlock);
+
+    m_languageMenu = new LanguageMenuButton(localization, this);
+    layout->addWidget(m_languageMenu);
+    layout->addWidget(colourSquares(this));
+
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &HeaderView::refresh);
+    refresh();
+}
+
+void HeaderView::refresh() {
+    const AppLanguage language = m_localization.currentLanguage();
+    m_title->setText(
+        localized(language, QStringLiteral("ORVANDEL_GAMEPAD.EXE"), QStringLiteral("ORVANDEL手柄.EXE")));
+    m_versionLine->setText(localized(language, QStringLiteral("> STATUS: ONLINE | VERSION 1.0.4"),
+                                     QStringLiteral("> 状态: 在线 | 版本 1.0.4")));
+    m_hotkeyTitle->setText(localized(language, QStringLiteral("GLOBAL_HOTKEY"), QStringLiteral("全局热键")));
+    m_hotkeyHint->setText(localized(language, QStringLiteral("Super + ⇧ + M to toggle"),
+                                    QStringLiteral("Super + ⇧ + M 快速切换")));
+}

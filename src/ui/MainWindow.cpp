@@ -1,0 +1,40 @@
+#include "ui/MainWindow.h"
+
+#include "model/LocalizationManager.h"
+#include "ui/ContentView.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(ContentView* content, LocalizationManager& localization, QWidget* parent)
+    : QWidget(parent), m_content(content), m_localization(localization) {
+    setObjectName(QStringLiteral("mainWindow"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    resize(content->sizeHint());
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &MainWindow::refreshTitle);
+    refreshTitle();
+}
+
+void MainWindow::present() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed();
+    }
+}
+
+void MainWindow::refreshTitle() {
+    setWindowTitle(localized(m_localization.currentLanguage(), QStringLiteral("ORVANDEL_GAMEPAD.EXE"),
+                             QStringLiteral("ORVANDEL手柄.EXE")));
+}

@@ -1,0 +1,63 @@
+#include "ui/PermissionStatusView.h"
+
+#include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
+#include "ui/AppTheme.h"
+#include "ui/Fonts.h"
+#include "ui/FramedBox.h"
+#include "ui/RetroButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+PermissionStatusView::PermissionStatusView(GameControllerManager& manager, LocalizationManager& localization,
+                                           UrlOpener openUrl, QWidget* parent)
+    : QWidget(parent), m_manager(manager), m_localization(localization), m_openUrl(std::move(openUrl)) {
+    setObjectName(QStringLiteral("permissionStatusView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_title = new ThemedLabel(Fonts::captionTitle(), AppTheme::text(), this);
+    layout->addWidget(m_title, 0, Qt::AlignLeft);
+
+    auto* row = new QHBoxLayout;
+    m_square = new FramedBox(AppTheme::accent(), 1, Qt::transparent, 0, this);
+    m_square->setObjectName(QStringLiteral("permissionSquare"));
+    m_square->setFixedSize(12, 12);
+    QFont stateFont = Fonts::base();
+    stateFont.setWeight(QFont::Bold);
+    m_state = new ThemedLabel(stateFont, AppTheme::text(), this);
+    m_state->setObjectName(QStringLiteral("permissionState"));
+    m_fixButton = new RetroButton(QString(), AppTheme::accent(), this);
+    m_fixButton->setObjectName(QStringLiteral("fixButton"));
+    m_fixButton->setFont(Fonts::system(10, QFont::Bold));
+    row->addWidget(m_square);
+    row->addWidget(m_state);
+    row->addStretch(1);
+    row->addWidget(m_fixButton);
+    layout->addLayout(row);
+
+    connect(m_fixButton, &QPushButton::clicked, this, [this] {
+        if (m_openUrl) {
+            m_openUrl(inputPermissionHelpUrl());
+        }
+    });
+    connect(&m_manager, &GameControllerManager::hasAccessibilityPermissionChanged, this,
+            &PermissionStatusView::refresh);
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this,
+            &PermissionStatusView::refresh);
+    refresh();
+}
+
+void PermissionStatusView::refresh() {
+    const AppLanguage language = m_localization.currentLanguage();
+    const bool granted = m_manager.hasAccessibilityPermission();
+    m_title->setText(localized(language, QStringLiteral("OS_ACCESSIBILITY"), QStringLiteral("系统辅助功能")));
+    m_square->setFill(granted ? AppTheme::success() : AppTheme::accent());
+    m_state->setText(granted ? localized(language, QStringLiteral("GRANTED"), QStringLiteral("已授权"))
+                             : localized(language, QStringLiteral("DENIED"), QStringLiteral("未授权")));
+    m_fixButton->setText(localized(language, QStringLiteral("FIX"), QStringLiteral("修复")));
+    m_fixButton->updateGeometry();
+    m_fixButton->setVisible(!granted);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/UrlOpener.h"
+
+#include <QWidget>
+
+class FramedBox;
+class GameControllerManager;
+class LocalizationManager;
+class RetroButton;
+class ThemedLabel;
+
+// The permission card's content: whether the program may post input, as the manager last determined it,
+// and while it may not, the FIX button that opens the page on granting input access. Main thread only.
+class PermissionStatusView : public QWidget {
+    Q_OBJECT
+
+public:
+    PermissionStatusView(GameControllerManager& manager, LocalizationManager& localization,
+                         UrlOpener openUrl = desktopUrlOpener(), QWidget* parent = nullptr);
+
+private:
+    void refresh();
+
+    GameControllerManager& m_manager;
+    LocalizationManager& m_localization;
+    UrlOpener m_openUrl;
+    ThemedLabel* m_title;
+    FramedBox* m_square;
+    ThemedLabel* m_state;
+    RetroButton* m_fixButton;
+};
