@@ -2,15 +2,43 @@
 
 #include <QWidget>
 
-class JoystickMouseController;
+#include <array>
 
-// The stick settings card's content: the stick-as-mouse switch and its three sliders. Main thread only.
+class JoystickMouseController;
+class FramedBox;
+class ThemedLabel;
+class QCheckBox;
+class StickSlider;
+
+// The stick panel's content: the JOYSTICK_CONTROL switch bound to the stick controller's isEnabled and,
+// while it is on, what each stick does and the MOUSE, SCROLL and DEADZONE sliders bound to its settings.
+// Every change of isEnabled starts or stops the stick controller (never for the value found at
+// construction). Main thread only.
 class JoystickMouseView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kSpacing = 16;
+
     explicit JoystickMouseView(JoystickMouseController& controller, QWidget* parent = nullptr);
 
+    QCheckBox* toggle() const { return m_toggle; }
+    FramedBox* infoBox() const { return m_infoBox; }
+    StickSlider* mouseSlider() const { return m_sliders[0]; }
+    StickSlider* scrollSlider() const { return m_sliders[1]; }
+    StickSlider* deadzoneSlider() const { return m_sliders[2]; }
+
 private:
+    void enabledChanged(bool enabled);
+    void showEnabled();
+    void retranslate();
+
     JoystickMouseController& m_controller;
+    bool m_enabled;
+    QCheckBox* m_toggle;
+    FramedBox* m_infoBox;
+    ThemedLabel* m_leftInfo = nullptr;
+    ThemedLabel* m_rightInfo = nullptr;
+    QWidget* m_sliderStack;
+    std::array<StickSlider*, 3> m_sliders{};
 };

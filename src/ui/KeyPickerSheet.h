@@ -1,19 +1,30 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class ContentViewModel;
+class KeyPickerView;
 class QWidget;
 
-// Presents the key picker modally over `window` while the model's selectedGamepadButton holds a button.
-// Main thread only.
+// Presents the key picker over `window` exactly while the model's selectedGamepadButton holds a button:
+// window-modal, with the button's current key marked and the model's selectKey as its selection. When the
+// picker is dismissed ([X], Escape, closed) the selection is cleared and nothing else changes. Owned by
+// `window`. Main thread only.
 class KeyPickerSheet : public QObject {
     Q_OBJECT
 
 public:
     KeyPickerSheet(ContentViewModel& model, QWidget* window);
 
+    // The picker on screen, or null.
+    KeyPickerView* view() const;
+
 private:
+    void follow();
+    void close();
+
     ContentViewModel& m_model;
     QWidget* m_window;
+    QPointer<KeyPickerView> m_view;
 };

@@ -1,5 +1,150 @@
 #include "ui/KeyPickerView.h"
 
+#include "model/LocalizationManager.h"
+#include "ui/AppTheme.h"
+#include "ui/Fonts.h"
+#include "ui/FramedBox.h"
+#include "ui/KeyPickerCell.h"
+#include "ui/KeyPickerCloseButton.h"
+#include "ui/KeyPickerGroups.h"
+#include "ui/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHeaderMargin = 16;
+constexpr int kAreaMargin = 24;
+constexpr int kGroupSpacing = 24;
+constexpr int kTitleSpacing = 8;
+constexpr int kGridSpacing = 4;
+
+}  // namespace
+
 KeyPickerView::KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
                              std::function<void(KeyboardKey)> onSelect, QWidget* parent)
-    : QDialog(parent), m_button(button), m_currentMapping(currentMapping), m_onSelect(std::move(onSelect)) {}
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_button(button),
+      m_currentMapping(currentMapping),
+      m_onSelect(std::move(onSelect)) {
+    setObjectName(QStringLiteral("keyPicker"));
+    setFixedSize(kCardWidth + 2 * kOuterMargin, kCardHeight + 2 * kOuterMargin);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin - kShadowOffset,
+                              kOuterMargin - kShadowOffset);
+    // The card's geometry includes its shadow, which lies in the outer margin.
+    auto* card = new FramedBox(AppTheme::cardBackground(), kCardBorder,
+                               AppTheme::withOpacity(Qt::black, kShadowOpacity), kShadowOffset, this);
+    card->setObjectName(QStringLiteral("keyPickerCard"));
+    outer->addWidget(card);
+    auto* stack = new QVBoxLayout(card);
+    stack->setContentsMargins(card->marginsInside(kCardBorder));
+    stack->setSpacing(0);
+    stack->addWidget(makeHeader());
+    stack->addWidget(makeKeyArea(), 1);
+
+    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+            &KeyPickerView::retranslate);
+    retranslate();
+}
+
+QString KeyPickerView::titleText() const {
+    return m_title->text();
+}
+
+QWidget* KeyPickerView::makeHeader() {
+    auto* header = new FramedBox(AppTheme::borderColor(), 0, Qt::transparent, 0, this);
+    header->setObjectName(QStringLiteral("keyPickerHeader"));
+    auto* bar = new QHBoxLayout(header);
+    bar->setContentsMargins(kHeaderMargin, kHeaderMargin, kHeaderMargin, kHeaderMargin);
+    m_title = new ThemedLabel(Fonts::system(14, QFont::Black, true), Qt::white, header);
+    m_title->setObjectName(QStringLiteral("keyPickerTitle"));
+    bar->addWidget(m_title);
+    bar->addStretch(1);
+    auto* close = new KeyPickerCloseButton(header);
+    connect(close, &KeyPickerCloseButton::clicked, this, &QDialog::reject);
+    bar->addWidget(close);
+    return header;
+}
+
+QWidget* KeyPickerView::makeKeyArea() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* area = new FramedBox(AppTheme::cardBackground(), 0, Qt::transparent, 0, scroll);
+    auto* groups = new QVBoxLayout(area);
+    groups->setContentsMargins(kAreaMargin, kAreaMargin, kAreaMargin, kAreaMargin);
+    groups->setSpacing(kGroupSpacing);
+    for (std::size_t i = 0; i < keyPickerGroups().size(); ++i) {
+        groups->addWidget(makeGroup(i, area));
+    }
+    groups->addStretch(1);
+    scroll->setWidget(area);
+    return scroll;
+}
+
+QWidget* KeyPickerView::makeGroup(std::size_t index, QWidget* parent) {
+    const KeyPickerGroup& group = keyPickerGroups()[index];
+    auto* section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("keyPickerGroup.") + QString::fromUtf8(group.title.english));
+    auto* stack = new QVBoxLayout(section);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kTitleSpacing);
+
+    auto* title = new ThemedLabel(Fonts::system(12, QFont::Black), AppTheme::borderColor(), section);
+    m_groupTitles.push_back(title);
+    stack->addWidget(title);
+
+    auto* grid = new QVBoxLayout;
+    grid->setSpacing(kGridSpacing);
+    for (const std::vector<KeyboardKey>& keys : splitIntoRows(group.keys, group.columns)) {
+        auto* row = new QWidget(section);
+        row->setObjectName(QStringLiteral("keyPickerRow"));
+        auto* cells = new QHBoxLayout(row);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(kGridSpacing);
+        for (const KeyboardKey key : keys) {
+            auto* cell = new KeyPickerCell(key, m_currentMapping == key, row);
+            connect(cell, &KeyPickerCell::clicked, this, [this, key] {
+                if (m_onSelect) {
+                    m_onSelect(key);
+                }
+            });
+            cells->addWidget(cell, 1);
+            m_cells.push_back(cell);
+        }
+        // A short row keeps its cells at the width they would have in a full row.
+        if (keys.size() < static_cast<std::size_t>(group.columns)) {
+            cells->addStretch(static_cast<int>(static_cast<std::size_t>(group.columns) - keys.size()));
+        }
+        grid->addWidget(row);
+    }
+    stack->addLayout(grid);
+    return section;
+}
+
+void KeyPickerView::retranslate() {
+    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    m_title->setText(PanelTexts::selectKey.in(language) + QStringLiteral("::") +
+                     displayName(m_button, language).toUpper());
+    for (std::size_t i = 0; i < m_groupTitles.size(); ++i) {
+        m_groupTitles[i]->setText(QStringLiteral("> ") + keyPickerGroups()[i].title.in(language));
+    }
+    for (KeyPickerCell* cell : m_cells) {
+        cell->setLanguage(language);
+    }
+}
+
+void KeyPickerView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The sheet lies over the window's own background, dimmed.
+    painter.fillRect(rect(), AppTheme::background());
+    painter.fillRect(rect(), AppTheme::withOpacity(Qt::black, kOuterOpacity));
+}

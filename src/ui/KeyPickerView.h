@@ -7,18 +7,47 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
-// The key picker: every key in six groups, the current one marked. Choosing a key calls `onSelect` and
-// accepts the dialog; [X], Escape or closing it rejects without a selection. Main thread only.
+class KeyPickerCell;
+class ThemedLabel;
+
+// The key picker: a 500 x 600 card over a dimmed margin of 40, with a header bar naming the button and the
+// [X] control, and every key in six groups, the button's current key marked. Clicking a key calls
+// `onSelect` with it and leaves closing to the caller; [X], Escape or closing the window rejects the
+// dialog without calling it. Shown by KeyPickerSheet. Main thread only.
 class KeyPickerView : public QDialog {
     Q_OBJECT
 
 public:
+    static constexpr int kCardWidth = 500;
+    static constexpr int kCardHeight = 600;
+    static constexpr int kCardBorder = 4;
+    static constexpr int kShadowOffset = 12;
+    static constexpr double kShadowOpacity = 0.1;
+    static constexpr int kOuterMargin = 40;
+    static constexpr double kOuterOpacity = 0.1;
+
     KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
                   std::function<void(KeyboardKey)> onSelect, QWidget* parent = nullptr);
 
+    GamepadButton gamepadButton() const { return m_button; }
+    QString titleText() const;
+    const std::vector<KeyPickerCell*>& cells() const { return m_cells; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QWidget* makeHeader();
+    QWidget* makeKeyArea();
+    QWidget* makeGroup(std::size_t index, QWidget* parent);
+    void retranslate();
+
     GamepadButton m_button;
     std::optional<KeyboardKey> m_currentMapping;
     std::function<void(KeyboardKey)> m_onSelect;
+    ThemedLabel* m_title = nullptr;
+    std::vector<ThemedLabel*> m_groupTitles;
+    std::vector<KeyPickerCell*> m_cells;
 };

@@ -1,4 +1,83 @@
 #include "ui/MappingListView.h"
 
+#include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
+#include "store/MappingStore.h"
+#include "ui/AppTheme.h"
+#include "ui/ContentViewModel.h"
+#include "ui/Fonts.h"
+#include "ui/FramedBox.h"
+#include "ui/MappingRow.h"
+#include "ui/PanelTexts.h"
+#include "ui/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* makeDivider(int height, QWidget* parent) {
+    auto* divider = new FramedBox(AppTheme::borderColor(), 0, Qt::transparent, 0, parent);
+    divider->setObjectName(QStringLiteral("mappingDivider"));
+    divider->setFixedHeight(height);
+    return divider;
+}
+
+}  // namespace
+
 MappingListView::MappingListView(ContentViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {}
+    : QWidget(parent),
+      m_model(model),
+      m_title(new ThemedLabel(Fonts::captionTitle(), AppTheme::text(), this)),
+      m_offlineTag(new ThemedLabel(Fonts::system(10), AppTheme::accent(), this)) {
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kHeaderSpacing);
+
+    m_title->setObjectName(QStringLiteral("mappingListTitle"));
+    m_offlineTag->setObjectName(QStringLiteral("offlineTag"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_title);
+    header->addStretch(1);
+    header->addWidget(m_offlineTag);
+    stack->addLayout(header);
+
+    // The border sits in the box's margin, so it never covers a row.
+    auto* list = new FramedBox(Qt::transparent, kListBorderWidth, Qt::transparent, 0, this);
+    list->setObjectName(QStringLiteral("mappingList"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(list->marginsInside(kListBorderWidth));
+    rows->setSpacing(0);
+    for (const GamepadButton button : kAllGamepadButtons) {
+        if (button != kAllGamepadButtons.front()) {
+            rows->addWidget(makeDivider(kDividerHeight, list));
+        }
+        auto* row = new MappingRow(button, list);
+        connect(row, &MappingRow::clicked, this,
+                [this, button] { m_model.setSelectedGamepadButton(button); });
+        rows->addWidget(row);
+        m_rows[indexOf(button)] = row;
+    }
+    stack->addWidget(list);
+
+    connect(&m_model, &ContentViewModel::isEnabledChanged, this, &MappingListView::refresh);
+    connect(&m_model.controllerManager(), &GameControllerManager::lastButtonPressedChanged, this,
+            &MappingListView::refresh);
+    connect(&m_model.mappingStore(), &MappingStore::mappingsChanged, this, &MappingListView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+            &MappingListView::refresh);
+    refresh();
+}
+
+void MappingListView::refresh() {
+    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    m_title->setText(PanelTexts::macroConfiguration.in(language));
+    m_offlineTag->setText(PanelTexts::offline.in(language));
+    m_offlineTag->setHidden(m_model.isEnabled());
+
+    const std::optional<GamepadButton> pressed = m_model.controllerManager().lastButtonPressed();
+    for (MappingRow* row : m_rows) {
+        row->display(m_model.mappingStore().getKeyboardKey(row->button()), pressed == row->button(),
+                     language);
+    }
+}

@@ -2,16 +2,35 @@
 
 #include <QWidget>
 
-class ContentViewModel;
+#include <array>
 
-// The list of the sixteen buttons and their keys; a click on a row picks the button whose key to choose.
-// Main thread only.
+#include "model/GamepadButton.h"
+
+class ContentViewModel;
+class MappingRow;
+class ThemedLabel;
+
+// The right column of the window: the MACRO_CONFIGURATION header (with the offline tag while mapping is
+// off) over the framed list of the sixteen buttons and their keys. The row of the last button pressed is
+// highlighted; a click on a row makes its button the one whose key is chosen. Refreshes from the model,
+// the controller manager, the mapping store and the interface language. Main thread only.
 class MappingListView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kHeaderSpacing = 12;
+    static constexpr int kListBorderWidth = 2;
+    static constexpr int kDividerHeight = 1;
+
     explicit MappingListView(ContentViewModel& model, QWidget* parent = nullptr);
 
+    MappingRow* row(GamepadButton button) const { return m_rows[indexOf(button)]; }
+
 private:
+    void refresh();
+
     ContentViewModel& m_model;
+    ThemedLabel* m_title;
+    ThemedLabel* m_offlineTag;
+    std::array<MappingRow*, kGamepadButtonCount> m_rows{};
 };

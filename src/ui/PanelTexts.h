@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/AppLanguage.h"
+
+#include <QString>
+
+// One interface text in its two forms.
+struct PanelText {
+    const char* english;
+    const char* chinese;
+
+    QString in(AppLanguage language) const {
+        return localized(language, QString::fromUtf8(english), QString::fromUtf8(chinese));
+    }
+};
+
+// The texts of the mapping list, the key picker and the stick, device and supported-controllers panels,
+// kept together so they are easy to compare with what the window should say.
+namespace PanelTexts {
+
+// Mapping list
+inline constexpr PanelText macroConfiguration{"MACRO_CONFIGURATION", "宏配置"};
+inline constexpr PanelText offline{"[ OFFLINE ]", "[ 离线 ]"};
+inline constexpr const char* unmappedKey = "---";
+
+// Key picker
+inline constexpr PanelText selectKey{"SELECT_KEY", "选择按键"};
+inline constexpr const char* closeSheet = "[X]";
+inline constexpr PanelText actionGroup{"ACTION", "动作"};
+inline constexpr PanelText dpadGroup{"DPAD", "方向键"};
+inline constexpr PanelText alpha1Group{"ALPHA_1", "字母_1"};
+inline constexpr PanelText alpha2Group{"ALPHA_2", "字母_2"};
+inline constexpr PanelText numericGroup{"NUMERIC", "数字"};
+inline constexpr PanelText functionGroup{"FUNCTION", "功能键"};
+
+// Stick panel
+inline constexpr PanelText joystickControl{"JOYSTICK_CONTROL", "摇杆控制"};
+inline constexpr const char* stickMark = "🕹️";
+inline constexpr PanelText leftStickInfo{"LEFT_STICK: Move cursor + Click (L3)",
+                                         "左摇杆: 移动光标 + 按下点击 (L3)"};
+inline constexpr PanelText rightStickInfo{"RIGHT_STICK: Scroll page", "右摇杆: 滚动页面"};
+inline constexpr PanelText mouseSlider{"MOUSE", "鼠标指针"};
+inline constexpr PanelText scrollSlider{"SCROLL", "滚动速度"};
+inline constexpr PanelText deadzoneSlider{"DEADZONE", "死区"};
+
+// Device panel
+inline constexpr PanelText deviceSpecs{"DEVICE_SPECS", "设备规格"};
+inline constexpr PanelText type{"TYPE", "类型"};
+inline constexpr PanelText ext{"EXT", "扩展"};
+inline constexpr PanelText yes{"YES", "是"};
+inline constexpr PanelText no{"NO", "否"};
+inline constexpr PanelText startProbe{"START_PROBE", "开始探测"};
+
+// Supported-controllers panel
+inline constexpr PanelText supportedControllers{"SUPPORTED_CONTROLLERS", "支持的手柄"};
+inline constexpr const char* controllerMark = "🎮";
+inline constexpr PanelText xboxFamily{"Xbox (Requires Driver)", "Xbox（需要驱动）"};
+inline constexpr PanelText ps4Family{"PS4 DualShock (Bluetooth)", "PS4 DualShock（蓝牙）"};
+inline constexpr PanelText ps5Family{"PS5 DualSense (Bluetooth)", "PS5 DualSense（蓝牙）"};
+inline constexpr PanelText switchProFamily{"Switch Pro (Bluetooth)", "Switch Pro（蓝牙）"};
+// The Xbox driver on Linux is the kernel's xpad driver.
+inline constexpr PanelText driverNote{"◆ Xbox requires xpad driver", "◆ Xbox 需要 xpad 驱动"};
+inline constexpr PanelText downloadDriver{"DOWNLOAD_DRIVER", "下载驱动"};
+
+}  // namespace PanelTexts

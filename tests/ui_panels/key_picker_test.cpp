@@ -1,0 +1,212 @@
+#include "PanelFixture.h"
+
+#include "ui/AppTheme.h"
+#include "ui/KeyPickerCell.h"
+#include "ui/KeyPickerCloseButton.h"
+#include "ui/KeyPickerGroups.h"
+#include "ui/KeyPickerSheet.h"
+#include "ui/KeyPickerView.h"
+#include "ui/ThemedLabel.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using testing_support::waitUntil;
+
+// The cells of each row of each group, as laid out.
+std::vector<std::vector<std::vector<KeyPickerCell*>>> layoutOf(const KeyPickerView& view) {
+    std::vector<std::vector<std::vector<KeyPickerCell*>>> groups;
+    for (const KeyPickerGroup& group : keyPickerGroups()) {
+        auto* section = view.findChild<QWidget*>("keyPickerGroup." + QString::fromUtf8(group.title.english));
+        std::vector<std::vector<KeyPickerCell*>> rows;
+        for (QWidget* row : section->findChildren<QWidget*>("keyPickerRow", Qt::FindDirectChildrenOnly)) {
+            const QList<KeyPickerCell*> cells = row->findChildren<KeyPickerCell*>();
+            rows.emplace_back(cells.begin(), cells.end());
+        }
+        groups.push_back(rows);
+    }
+    return groups;
+}
+
+TEST(KeyPickerGroups, EveryKeyOnceInRowsOfTheGroupsColumns) {
+    std::vector<int> seen(kKeyboardKeyCount, 0);
+    for (const KeyPickerGroup& group : keyPickerGroups()) {
+        for (const KeyboardKey key : group.keys) {
+            ++seen[indexOf(key)];
+        }
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(kKeyboardKeyCount));
+
+    struct Case {
+        int keys;
+        int columns;
+        std::vector<std::size_t> rows;
+    };
+    for (const Case& c : std::vector<Case>{
+             {5, 3, {3, 2}}, {4, 4, {4}}, {13, 5, {5, 5, 3}}, {12, 6, {6, 6}}, {1, 5, {1}}, {0, 3, {}}}) {
+        const std::vector<KeyboardKey> keys(kAllKeyboardKeys.begin(), kAllKeyboardKeys.begin() + c.keys);
+        std::vector<std::size_t> lengths;
+        std::vector<KeyboardKey> joined;
+        for (const auto& row : splitIntoRows(keys, c.columns)) {
+            lengths.push_back(row.size());
+            joined.insert(joined.end(), row.begin(), row.end());
+        }
+        EXPECT_EQ(lengths, c.rows) << c.keys << " keys in " << c.columns << " columns";
+        EXPECT_EQ(joined, keys);
+    }
+}
+
+class KeyPickerTest : public PanelTest {};
+
+TEST_F(KeyPickerTest, LaysOutSixGroupsAndMarksTabAsTheFirstCellOfActionsSecondRow) {
+    KeyPickerView view(GamepadButton::buttonY, KeyboardKey::tab, [](KeyboardKey) {});
+    view.show();
+    EXPECT_EQ(view.size(), QSize(580, 680));
+
+    const auto groups = layoutOf(view);
+    std::vector<std::vector<std::size_t>> lengths;
+    for (const auto& rows : groups) {
+        lengths.emplace_back();
+        for (const auto& row : rows) {
+            lengths.back().push_back(row.size());
+        }
+    }
+    const std::vector<std::vector<std::size_t>> expected = {{3, 2},    {4},    {5, 5, 3},
+                                                            {5, 5, 3}, {5, 5}, {6, 6}};
+    EXPECT_EQ(lengths, expected);
+
+    const std::vector<KeyboardKey> action = {KeyboardKey::space, KeyboardKey::returnKey, KeyboardKey::escape,
+                                             KeyboardKey::tab, KeyboardKey::deleteKey};
+    std::vector<KeyboardKey> shown;
+    for (const auto& row : groups[0]) {
+        for (const KeyPickerCell* cell : row) {
+            shown.push_back(cell->key());
+        }
+    }
+    EXPECT_EQ(shown, action);
+
+    std::vector<KeyPickerCell*> marked;
+    for (KeyPickerCell* cell : view.cells()) {
+        if (cell->isCurrent()) {
+            marked.push_back(cell);
+        }
+    }
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked.front(), groups[0][1][0]);
+    EXPECT_EQ(marked.front()->fill(), AppTheme::secondaryAccent());
+    EXPECT_EQ(marked.front()->textColor(), QColor(Qt::white));
+    EXPECT_EQ(groups[0][0][0]->fill(), AppTheme::cardBackground());
+    EXPECT_EQ(groups[0][0][0]->textColor(), AppTheme::text());
+
+    // Full rows share their width; a short row ends in free space.
+    for (const auto& rows : groups) {
+        const auto& full = rows.front();
+        for (const KeyPickerCell* cell : full) {
+            EXPECT_NEAR(cell->width(), full.front()->width(), 1);
+            EXPECT_EQ(cell->height(), 32);
+        }
+        const auto& last = rows.back();
+        if (last.size() < full.size()) {
+            EXPECT_LT(last.back()->geometry().right(),
+                      full.back()->geometry().right() - full.back()->width());
+            EXPECT_NEAR(last.front()->width(), full.front()->width(), 1);
+        }
+    }
+}
+
+TEST_F(KeyPickerTest, AButtonWithoutMappingMarksNoCellAndClickingTheMarkedKeyStillSelectsIt) {
+    std::vector<KeyboardKey> chosen;
+    KeyPickerView unmapped(GamepadButton::buttonA, std::nullopt,
+                           [&](KeyboardKey key) { chosen.push_back(key); });
+    EXPECT_TRUE(std::none_of(unmapped.cells().begin(), unmapped.cells().end(),
+                             [](const KeyPickerCell* cell) { return cell->isCurrent(); }));
+
+    KeyPickerView view(GamepadButton::buttonA, KeyboardKey::f7,
+                       [&](KeyboardKey key) { chosen.push_back(key); });
+    view.show();
+    auto* f7 = view.findChild<KeyPickerCell*>("keyPickerCell.f7");
+    ASSERT_TRUE(f7->isCurrent());
+    QTest::mouseClick(f7, Qt::LeftButton);
+    QTest::mouseClick(view.findChild<KeyPickerCell*>("keyPickerCell.q"), Qt::LeftButton);
+    EXPECT_EQ(chosen, (std::vector<KeyboardKey>{KeyboardKey::f7, KeyboardKey::q}));
+    // The picker leaves closing to its caller.
+    EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(KeyPickerTest, TitlesAndKeyNamesFollowTheLanguage) {
+    KeyPickerView view(GamepadButton::leftShoulder, std::nullopt, [](KeyboardKey) {});
+    EXPECT_EQ(view.titleText(), "SELECT_KEY::" + englishName(GamepadButton::leftShoulder).toUpper());
+    EXPECT_EQ(view.findChild<KeyPickerCell*>("keyPickerCell.space")->text(),
+              englishName(KeyboardKey::space).toUpper());
+    auto* close = view.findChild<KeyPickerCloseButton*>();
+    EXPECT_EQ(close->text(), "[X]");
+
+    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    EXPECT_EQ(view.titleText(), "选择按键::" + chineseName(GamepadButton::leftShoulder));
+    for (const KeyPickerCell* cell : view.cells()) {
+        EXPECT_EQ(cell->text(), chineseName(cell->key()).toUpper());
+    }
+    auto* action = view.findChild<QWidget*>("keyPickerGroup.ACTION")->findChild<ThemedLabel*>();
+    EXPECT_EQ(action->text(), "> 动作");
+    EXPECT_EQ(close->text(), "[X]");
+}
+
+class KeyPickerSheetTest : public PanelTest {
+protected:
+    KeyPickerSheetTest() {
+        window.resize(1100, 800);
+        window.show();
+    }
+
+    // The picker on screen, once it is.
+    KeyPickerView* openPicker(GamepadButton button) {
+        model.setSelectedGamepadButton(button);
+        waitUntil([this] { return sheet.view() && sheet.view()->isVisible(); });
+        return sheet.view();
+    }
+
+    QWidget window;
+    KeyPickerSheet sheet{model, &window};
+};
+
+TEST_F(KeyPickerSheetTest, ChoosingAKeyStoresItAndCloses) {
+    KeyPickerView* picker = openPicker(GamepadButton::rightShoulder);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->gamepadButton(), GamepadButton::rightShoulder);
+    EXPECT_TRUE(picker->isModal());
+    QTest::mouseClick(picker->findChild<KeyPickerCell*>("keyPickerCell.num7"), Qt::LeftButton);
+    EXPECT_EQ(store.getKeyboardKey(GamepadButton::rightShoulder), KeyboardKey::num7);
+    EXPECT_EQ(model.selectedGamepadButton(), std::nullopt);
+    EXPECT_EQ(sheet.view(), nullptr);
+}
+
+TEST_F(KeyPickerSheetTest, TheCurrentKeyIsMarkedWhenThePickerOpens) {
+    store.updateMapping(GamepadButton::menu, KeyboardKey::tab);
+    KeyPickerView* picker = openPicker(GamepadButton::menu);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerCell.tab")->isCurrent());
+}
+
+TEST_F(KeyPickerSheetTest, CloseEscapeAndClosingTheWindowSelectNothing) {
+    const QList<ButtonMapping> before = store.mappings();
+    const std::vector<std::function<void(KeyPickerView&)>> dismissals = {
+        [](KeyPickerView& picker) {
+            QTest::mouseClick(picker.findChild<KeyPickerCloseButton*>(), Qt::LeftButton);
+        },
+        [](KeyPickerView& picker) { QTest::keyClick(&picker, Qt::Key_Escape); },
+        [](KeyPickerView& picker) { picker.close(); },
+    };
+    for (std::size_t i = 0; i < dismissals.size(); ++i) {
+        SCOPED_TRACE(i);
+        KeyPickerView* picker = openPicker(GamepadButton::buttonX);
+        ASSERT_NE(picker, nullptr);
+        dismissals[i](*picker);
+        EXPECT_EQ(model.selectedGamepadButton(), std::nullopt);
+        EXPECT_TRUE(waitUntil([this] { return sheet.view() == nullptr; }));
+        EXPECT_EQ(store.mappings(), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "PanelFixture.h"
+
+#include "ui/AppTheme.h"
+#include "ui/FramedBox.h"
+#include "ui/MappingListView.h"
+#include "ui/MappingRow.h"
+#include "ui/ThemedLabel.h"
+
+#include <QLayout>
+#include <QTest>
+
+namespace {
+
+// The list's children in layout order: rows and dividers.
+std::vector<QWidget*> listItems(const MappingListView& view) {
+    auto* list = view.findChild<QWidget*>(QStringLiteral("mappingList"));
+    std::vector<QWidget*> items;
+    for (int i = 0; i < list->layout()->count(); ++i) {
+        items.push_back(list->layout()->itemAt(i)->widget());
+    }
+    return items;
+}
+
+std::vector<MappingRow*> highlightedRows(const MappingListView& view) {
+    std::vector<MappingRow*> rows;
+    for (const GamepadButton button : kAllGamepadButtons) {
+        if (view.row(button)->isHighlighted()) {
+            rows.push_back(view.row(button));
+        }
+    }
+    return rows;
+}
+
+class MappingListTest : public PanelTest {
+protected:
+    MappingListTest() {
+        view.resize(800, 900);
+        view.show();
+    }
+
+    MappingListView view{model};
+};
+
+TEST_F(MappingListTest, ShowsSixteenRowsInButtonOrderWithFifteenDividers) {
+    const std::vector<QWidget*> items = listItems(view);
+    ASSERT_EQ(items.size(), 31u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i % 2 == 1) {
+            EXPECT_EQ(items[i]->objectName(), "mappingDivider");
+            EXPECT_EQ(items[i]->height(), 1);
+            continue;
+        }
+        const GamepadButton button = kAllGamepadButtons[i / 2];
+        EXPECT_EQ(items[i]->objectName(), "mappingRow." + rawValue(button));
+        EXPECT_EQ(items[i]->height(), 44);
+    }
+    auto* list = view.findChild<FramedBox*>(QStringLiteral("mappingList"));
+    EXPECT_EQ(list->borderWidth(), 2);
+    EXPECT_EQ(list->height(), 16 * 44 + 15 + 2 * 2);
+}
+
+TEST_F(MappingListTest, RowTextsFollowTheStoreAndTheLanguage) {
+    store.updateMapping(GamepadButton::leftTrigger, KeyboardKey::f5);
+    store.removeMapping(GamepadButton::buttonA);
+    for (const AppLanguage language : kAllAppLanguages) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        LocalizationManager::shared().setCurrentLanguage(language);
+        auto* title = view.findChild<ThemedLabel*>(QStringLiteral("mappingListTitle"));
+        EXPECT_EQ(title->text(), localized(language, "MACRO_CONFIGURATION", "宏配置"));
+        for (const GamepadButton button : kAllGamepadButtons) {
+            const MappingRow* row = view.row(button);
+            EXPECT_EQ(row->nameLabel()->text(), displayName(button, language));
+            const std::optional<KeyboardKey> key = store.getKeyboardKey(button);
+            if (key) {
+                EXPECT_EQ(row->keyLabel()->text(), displayName(*key, language));
+                EXPECT_EQ(row->keyLabel()->color(), AppTheme::secondaryAccent());
+            } else {
+                EXPECT_EQ(row->keyLabel()->text(), "---");
+                EXPECT_EQ(row->keyLabel()->color(), AppTheme::withOpacity(AppTheme::secondaryText(), 0.5));
+            }
+        }
+        EXPECT_EQ(view.row(GamepadButton::leftTrigger)->keyLabel()->text(),
+                  displayName(KeyboardKey::f5, language));
+        EXPECT_EQ(view.row(GamepadButton::buttonA)->keyLabel()->text(), "---");
+    }
+}
+
+TEST_F(MappingListTest, TheLastPressedButtonsRowAloneIsHighlighted) {
+    EXPECT_TRUE(highlightedRows(view).empty());
+    auto pad = connectController("Xbox Wireless Controller", "Xbox One");
+    for (const GamepadButton button :
+         {GamepadButton::buttonB, GamepadButton::options, GamepadButton::dpadUp}) {
+        ASSERT_TRUE(pressButton(*pad, button));
+        const std::vector<MappingRow*> rows = highlightedRows(view);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front()->button(), button);
+        EXPECT_EQ(rows.front()->marker()->fill(), AppTheme::accent());
+        EXPECT_EQ(rows.front()->keyCell()->fill(), AppTheme::withOpacity(AppTheme::accent(), 0.1));
+        const MappingRow* other = view.row(GamepadButton::buttonX);
+        EXPECT_EQ(other->marker()->fill(), AppTheme::secondaryText());
+        EXPECT_EQ(other->keyCell()->fill(), AppTheme::cardBackground());
+    }
+}
+
+TEST_F(MappingListTest, TheOfflineTagFollowsTheMappingSwitch) {
+    const auto tag = [this] { return view.findChild<ThemedLabel*>(QStringLiteral("offlineTag")); };
+    ASSERT_NE(tag(), nullptr);
+    EXPECT_EQ(tag()->text(), "[ OFFLINE ]");
+    EXPECT_TRUE(tag()->isVisible());
+    EXPECT_EQ(tag()->color(), AppTheme::accent());
+    model.setEnabled(true);
+    EXPECT_FALSE(tag()->isVisible());
+    model.setEnabled(false);
+    EXPECT_TRUE(tag()->isVisible());
+    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    EXPECT_EQ(tag()->text(), "[ 离线 ]");
+}
+
+TEST_F(MappingListTest, AClickAnywhereOnARowSelectsThatRowsButton) {
+    auto pad = connectController("Xbox Wireless Controller", "Xbox One");
+    ASSERT_TRUE(pressButton(*pad, GamepadButton::buttonB));
+    MappingRow* row = view.row(GamepadButton::buttonX);
+    // On the name, on the key cell and on the closing space at the far right.
+    for (const QPoint point :
+         {QPoint(40, 22), row->keyCell()->geometry().center(), QPoint(row->width() - 3, 22)}) {
+        model.setSelectedGamepadButton(std::nullopt);
+        QTest::mouseClick(row, Qt::LeftButton, {}, point);
+        EXPECT_EQ(model.selectedGamepadButton(), GamepadButton::buttonX);
+    }
+    QTest::mouseClick(view.row(GamepadButton::options), Qt::LeftButton);
+    EXPECT_EQ(model.selectedGamepadButton(), GamepadButton::options);
+    EXPECT_EQ(manager.lastButtonPressed(), GamepadButton::buttonB);
+}
+
+}  // namespace
