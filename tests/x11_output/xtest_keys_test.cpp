@@ -1,3 +1,5 @@
+#include "model/LocalizationManager.h"
+#include "output/KeyboardSimulator.h"
 #include "platform/x11/XTestOutput.h"
 #include "support/XKeyReceiver.h"
 
@@ -138,6 +140,29 @@ TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
     ASSERT_TRUE(receiver.waitForEvents(200));
     EXPECT_EQ(receiver.events(Type::keyPress).size(), 100u);
     EXPECT_EQ(receiver.events(Type::keyRelease).size(), 100u);
+}
+
+TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
+    LocalizationManager::shared();  // created on the main thread before the simulator follows it
+    {
+        KeyboardSimulator simulator(*output);
+        simulator.pressKey(KeyboardKey::space);
+        simulator.pressKey(KeyboardKey::returnKey);
+        simulator.pressKey(KeyboardKey::num7);
+    }
+    ASSERT_TRUE(receiver.waitForEvents(6));
+    const auto events = receiver.events();
+    ASSERT_EQ(events.size(), 6u);
+    const unsigned long keysyms[] = {XK_space, XK_Return, XK_7};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& press = events[2 * i];
+        const auto& release = events[2 * i + 1];
+        EXPECT_EQ(press.type, Type::keyPress);
+        EXPECT_EQ(release.type, Type::keyRelease);
+        EXPECT_EQ(press.keysym, keysyms[i]);
+        EXPECT_EQ(release.keysym, keysyms[i]);
+        EXPECT_GE(release.serverTime - press.serverTime, 49u);  // 50 ms on the server's millisecond clock
+    }
 }
 
 }  // namespace

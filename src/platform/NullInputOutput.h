@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/InputOutput.h"
+
+// The backend when no way to post input exists (no writable /dev/uinput, no X display with XTEST): every
+// trust query answers no and nothing is ever posted, so the program still runs and says what is missing.
+class NullInputOutput final : public InputOutput {
+public:
+    bool isTrusted(bool) override { return false; }
+    bool keyDown(KeyboardKey) override { return false; }
+    bool keyUp(KeyboardKey) override { return false; }
+    bool movePointerBy(int, int) override { return false; }
+    bool leftClick() override { return false; }
+    void scrollByPixels(int, int) override {}
+    QString name() const override { return QStringLiteral("none"); }
+};
