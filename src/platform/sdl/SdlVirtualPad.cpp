@@ -4,6 +4,7 @@
 #include "platform/sdl/SdlServices.h"
 #include "platform/sdl/SdlThread.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_joystick.h>
 
 #include <algorithm>
@@ -17,9 +18,22 @@ struct SdlVirtualPad::Device {
 
 namespace {
 
-// With every button of this mask, SDL's automatic mapping of a virtual controller gives button i to
-// SDL_GameControllerButton i and axis i to SDL_GameControllerAxis i.
+// Virtual button i is SDL_GameControllerButton i, virtual axis i is SDL_GameControllerAxis i.
 constexpr int kVirtualButtonCount = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+constexpr const char* kVirtualLayout =
+    "a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,leftshoulder:b9,rightshoulder:"
+    "b10,"
+    "dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,"
+    "righttrigger:a5,";
+
+// SDL gives any device named like "Xbox" its XInput layout before it would generate the virtual
+// device's own; a mapping for the device's GUID comes first of all.
+void addVirtualLayout(int deviceIndex, QByteArray name) {
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+    const QByteArray mapping = QByteArray(guid) + ',' + name.replace(',', ' ') + ',' + kVirtualLayout;
+    SDL_GameControllerAddMapping(mapping.constData());
+}
 
 Sint16 stickValue(float value) {
     return static_cast<Sint16>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
@@ -64,6 +78,9 @@ std::unique_ptr<SdlVirtualPad> SdlVirtualPad::attach(ControllerServices& service
         if (index < 0) {
             return;
         }
+        if (spec.gameController) {
+            addVirtualLayout(index, name);
+        }
         device->instance = SDL_JoystickGetDeviceInstanceID(index);
         device->joystick = SDL_JoystickOpen(index);
         if (!device->joystick) {
@@ -100,6 +117,20 @@ void SdlVirtualPad::setButton(GamepadButton button, bool pressed) {
         } else {
             SDL_JoystickSetVirtualButton(device->joystick, element.sdlIndex,
                                          pressed ? SDL_PRESSED : SDL_RELEASED);
+        }
+    });
+}
+
+void SdlVirtualPad::setTrigger(GamepadButton trigger, float travel) {
+    const SdlElement& element = sdlElement(trigger);
+    if (!element.isTrigger) {
+        return;
+    }
+    // Travel 0…1 is the virtual axis -32768…32767.
+    const auto value = static_cast<Sint16>(std::lround(std::clamp(travel, 0.0f, 1.0f) * 65535.0f - 32768.0f));
+    m_thread->post([device = m_device, axis = element.sdlIndex, value] {
+        if (device->joystick) {
+            SDL_JoystickSetVirtualAxis(device->joystick, axis, value);
         }
     });
 }

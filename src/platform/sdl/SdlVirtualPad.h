@@ -36,6 +36,8 @@ public:
 
     // Triggers move their axis fully (pressed: full travel, released: rest).
     void setButton(GamepadButton button, bool pressed);
+    // A trigger's travel, 0 (rest) … 1 (fully pressed). Other buttons ignore this.
+    void setTrigger(GamepadButton trigger, float travel);
     // −1…1, y upwards.
     void setLeftStick(float x, float y);
     void setRightStick(float x, float y);

@@ -1,0 +1,264 @@
+// The SDL backend against real SDL, with SDL's in-process virtual controllers.
+
+#include "controller/ControllerType.h"
+#include "platform/sdl/SdlControllerServices.h"
+#include "platform/sdl/SdlVirtualPad.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+using testing_support::waitUntil;
+
+namespace {
+
+// Records the announcements, in order.
+class RecordingObserver final : public ControllerObserver {
+public:
+    void controllerDidConnect(const std::shared_ptr<Controller>& controller) override {
+        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+        connected.push_back(controller);
+    }
+    void controllerDidDisconnect(const std::shared_ptr<Controller>& controller) override {
+        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+        disconnected.push_back(controller);
+    }
+    std::vector<std::shared_ptr<Controller>> connected;
+    std::vector<std::shared_ptr<Controller>> disconnected;
+    bool onMainThread = true;
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(QString()); }
+    void TearDown() override {
+        if (services) {
+            services->removeObserver(&observer);
+        }
+    }
+
+    void start(const QString& mappingPath) {
+        services = createSdlControllerServices(mappingPath);
+        services->addObserver(&observer);
+    }
+
+    // Attaches a pad and waits for its announcement.
+    std::shared_ptr<Controller> connect(const VirtualPadSpec& spec, std::unique_ptr<SdlVirtualPad>& pad) {
+        const std::size_t before = observer.connected.size();
+        pad = SdlVirtualPad::attach(*services, spec);
+        EXPECT_TRUE(pad);
+        EXPECT_TRUE(waitUntil([&] { return observer.connected.size() > before; }));
+        return observer.connected.size() > before ? observer.connected.back() : nullptr;
+    }
+
+    RecordingObserver observer;
+    std::unique_ptr<ControllerServices> services;
+};
+
+TEST_F(SdlBackendTest, AnnouncesAttachAndDetachOnTheMainThreadWithTheSameObject) {
+    EXPECT_TRUE(services->controllers().empty());
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x045e, 0x02ea, QStringLiteral("Test Pad"), true}, pad);
+    ASSERT_TRUE(controller);
+    ASSERT_EQ(services->controllers().size(), 1u);
+    EXPECT_EQ(services->controllers().front(), controller);
+
+    pad->detach();
+    ASSERT_TRUE(waitUntil([&] { return !observer.disconnected.empty(); }));
+    EXPECT_EQ(observer.disconnected.front(), controller);
+    EXPECT_TRUE(services->controllers().empty());
+    EXPECT_EQ(observer.connected.size(), 1u);
+    EXPECT_TRUE(observer.onMainThread);
+}
+
+struct FamilyCase {
+    std::uint16_t vendorId;
+    std::uint16_t productId;
+    const char* name;
+    const char* category;
+    ControllerType type;
+};
+
+TEST_F(SdlBackendTest, NamesCategoriesAndFamiliesOfTheKnownPads) {
+    const FamilyCase cases[] = {
+        {0x045e, 0x028e, "Xbox 360 Controller", "Xbox 360", ControllerType::xbox},
+        {0x045e, 0x02ea, "Xbox One Controller", "Xbox One", ControllerType::xbox},
+        {0x054c, 0x09cc, "PS4 Controller", "DualShock 4", ControllerType::ps4},
+        {0x054c, 0x0ce6, "PS5 Controller", "DualSense", ControllerType::ps5},
+        {0x057e, 0x2009, "Nintendo Switch Pro Controller", "Switch Pro Controller",
+         ControllerType::switchPro},
+        {0x1234, 0x5678, "Generic Pad", "Virtual", ControllerType::unknown},
+    };
+    for (const FamilyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SdlVirtualPad> pad;
+        const auto controller = connect({c.vendorId, c.productId, QString::fromUtf8(c.name), true}, pad);
+        ASSERT_TRUE(controller);
+        EXPECT_EQ(controller->vendorName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(controller->productCategory(), QString::fromUtf8(c.category));
+        EXPECT_EQ(identifyControllerType(controller->vendorName(), controller->productCategory()), c.type);
+        EXPECT_TRUE(controller->extendedGamepad());
+        EXPECT_FALSE(controller->hasMicroGamepad());
+    }
+}
+
+TEST_F(SdlBackendTest, EveryElementReadsPressedAndFiresItsHandlerOncePerChange) {
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x045e, 0x02ea, QStringLiteral("Xbox One Controller"), true}, pad);
+    ASSERT_TRUE(controller);
+    const auto profile = controller->extendedGamepad();
+    ASSERT_TRUE(profile);
+    std::map<GamepadButton, std::vector<ButtonChange>> changes;
+    for (GamepadButton button : kAllGamepadButtons) {
+        EXPECT_TRUE(profile->hasElement(button)) << rawValue(button).toStdString();
+        profile->setPressedChangedHandler(button, [&changes, button](const ButtonChange& change) {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
+            changes[button].push_back(change);
+        });
+    }
+    for (GamepadButton button : kAllGamepadButtons) {
+        SCOPED_TRACE(rawValue(button).toStdString());
+        pad->setButton(button, true);
+        ASSERT_TRUE(waitUntil([&] { return changes[button].size() == 1; }));
+        EXPECT_TRUE(profile->isPressed(button));
+        EXPECT_EQ(profile->pressCount(button), 1u);
+        EXPECT_TRUE(changes[button][0].pressed);
+        EXPECT_EQ(changes[button][0].pressSerial, 1u);
+        pad->setButton(button, false);
+        ASSERT_TRUE(waitUntil([&] { return changes[button].size() == 2; }));
+        EXPECT_FALSE(profile->isPressed(button));
+        EXPECT_FALSE(changes[button][1].pressed);
+        for (GamepadButton other : kAllGamepadButtons) {
+            if (other != button) {
+                EXPECT_FALSE(profile->isPressed(other)) << rawValue(other).toStdString();
+            }
+        }
+    }
+    testing_support::processEventsFor(std::chrono::milliseconds(50));
+    for (GamepadButton button : kAllGamepadButtons) {
+        EXPECT_EQ(changes[button].size(), 2u) << rawValue(button).toStdString();
+    }
+}
+
+TEST_F(SdlBackendTest, ATriggerCountsAsPressedAboveHalfTravel) {
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x054c, 0x0ce6, QStringLiteral("DualSense"), true}, pad);
+    ASSERT_TRUE(controller);
+    const auto profile = controller->extendedGamepad();
+    std::vector<ButtonChange> changes;
+    profile->setPressedChangedHandler(GamepadButton::leftTrigger,
+                                      [&](const ButtonChange& change) { changes.push_back(change); });
+    pad->setTrigger(GamepadButton::leftTrigger, 0.45f);
+    pad->setButton(GamepadButton::buttonA, true);  // a marker: once it is seen, the trigger change was too
+    ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonA); }));
+    testing_support::processEventsFor(std::chrono::milliseconds(20));
+    EXPECT_FALSE(profile->isPressed(GamepadButton::leftTrigger));
+    EXPECT_TRUE(changes.empty());
+
+    pad->setTrigger(GamepadButton::leftTrigger, 0.55f);
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; }));
+    EXPECT_TRUE(profile->isPressed(GamepadButton::leftTrigger));
+    EXPECT_TRUE(changes[0].pressed);
+    EXPECT_NEAR(changes[0].value, 0.55f, 0.01f);
+
+    pad->setTrigger(GamepadButton::leftTrigger, 0.8f);  // further travel is no new press
+    pad->setTrigger(GamepadButton::leftTrigger, 0.3f);
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 2; }));
+    EXPECT_FALSE(changes[1].pressed);
+    EXPECT_EQ(profile->pressCount(GamepadButton::leftTrigger), 1u);
+}
+
+TEST_F(SdlBackendTest, SticksReadUpwardsPositiveAndADetachedDeviceReadsReleasedAndCentred) {
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x045e, 0x028e, QStringLiteral("Xbox 360 Controller"), true}, pad);
+    ASSERT_TRUE(controller);
+    const auto profile = controller->extendedGamepad();
+    pad->setLeftStick(0.5f, 1.0f);
+    pad->setRightStick(-1.0f, -0.25f);
+    pad->setButton(GamepadButton::buttonB, true);
+    ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonB); }));
+    EXPECT_NEAR(profile->leftThumbstick().x, 0.5f, 0.01f);
+    EXPECT_NEAR(profile->leftThumbstick().y, 1.0f, 0.01f);
+    EXPECT_NEAR(profile->rightThumbstick().x, -1.0f, 0.01f);
+    EXPECT_NEAR(profile->rightThumbstick().y, -0.25f, 0.01f);
+    EXPECT_TRUE(profile->isConnected());
+
+    pad.reset();
+    ASSERT_TRUE(waitUntil([&] { return !observer.disconnected.empty(); }));
+    EXPECT_FALSE(profile->isConnected());
+    EXPECT_FALSE(profile->isPressed(GamepadButton::buttonB));
+    EXPECT_EQ(profile->leftThumbstick().x, 0.0f);
+    EXPECT_EQ(profile->leftThumbstick().y, 0.0f);
+    EXPECT_EQ(profile->rightThumbstick().x, 0.0f);
+    EXPECT_EQ(profile->pressCount(GamepadButton::buttonB), 1u);
+    // The profile outlives the services that made it.
+    services->removeObserver(&observer);
+    services.reset();
+    EXPECT_FALSE(profile->isPressed(GamepadButton::buttonB));
+}
+
+TEST_F(SdlBackendTest, AJoystickWithoutAMappingHasNoExtendedProfile) {
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x1234, 0x5678, QStringLiteral("Plain Stick"), false}, pad);
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->vendorName(), QStringLiteral("Plain Stick"));
+    EXPECT_FALSE(controller->extendedGamepad());
+}
+
+TEST_F(SdlBackendTest, MappingsOfGamecontrollerdbAreAdded) {
+    services->removeObserver(&observer);
+    services.reset();
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // SDL's GUID of a virtual joystick 1234:5678 of unknown type, name checksum left out.
+    file.write(
+        "# a comment line\n"
+        "ff000000341200007856000000007600,Mapped Stick,a:b0,b:b1,x:b2,y:b3,back:b4,start:b6,"
+        "leftstick:b7,rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
+        "dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,\n");
+    file.close();
+    testing_support::CapturedStdout output;
+    start(path);
+    EXPECT_TRUE(output.text().contains(QStringLiteral("添加 1 个手柄映射"))) << output.text().toStdString();
+
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x1234, 0x5678, QStringLiteral("Plain Stick"), false}, pad);
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->vendorName(), QStringLiteral("Mapped Stick"));
+    const auto profile = controller->extendedGamepad();
+    ASSERT_TRUE(profile);
+    pad->setButton(GamepadButton::menu, true);
+    EXPECT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::menu); }));
+}
+
+TEST_F(SdlBackendTest, AMissingOrUnreadableMappingFileIsReportedAndSkipped) {
+    services->removeObserver(&observer);
+    services.reset();
+    QTemporaryDir directory;
+    {
+        testing_support::CapturedStdout output;
+        start(directory.filePath(QStringLiteral("gamecontrollerdb.txt")));
+        EXPECT_TRUE(output.text().contains(QStringLiteral("未找到手柄映射文件")))
+            << output.text().toStdString();
+    }
+    services->removeObserver(&observer);
+    services.reset();
+    const QString garbage = directory.filePath(QStringLiteral("garbage.txt"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a mapping\n\x01\x02\x03\n");
+    file.close();
+    testing_support::CapturedStdout output;
+    start(garbage);
+    EXPECT_TRUE(output.text().contains(QStringLiteral("添加 0 个手柄映射"))) << output.text().toStdString();
+    std::unique_ptr<SdlVirtualPad> pad;
+    EXPECT_TRUE(connect({0x045e, 0x02ea, QStringLiteral("Xbox One Controller"), true}, pad));
+}
+
+}  // namespace
