@@ -12,4 +12,5 @@ enum class ControllerType { unknown, xbox, ps4, ps5, switchPro };
 QString logName(ControllerType type);
 
 // Classification by the lower-cased vendor name and product category, first matching rule wins.
-ControllerType identifyControllerType(const std::optional<QString>& vendorName, const QString& productCategory);
+ControllerType identifyControllerType(const std::optional<QString>& vendorName,
+                                      const QString& productCategory);

@@ -1,0 +1,312 @@
+#include "controller/GameControllerManager.h"
+
+#include "controller/ControllerMessages.h"
+#include "controller/EventLogText.h"
+#include "controller/PollingThread.h"
+#include "controller/RealtimeProbe.h"
+#include "controller/XboxDriverCheck.h"
+#include "output/JoystickMouseController.h"
+#include "output/KeyboardSimulator.h"
+#include "platform/InputOutput.h"
+#include "platform/MainQueue.h"
+
+#include <QPointer>
+#include <QSysInfo>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+namespace msg = controller_messages;
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{50};
+
+// The order in which the poller reads the elements; handlers are installed in the enum's order.
+constexpr std::array<GamepadButton, kGamepadButtonCount> kPollOrder = {
+    GamepadButton::buttonA,     GamepadButton::buttonB,        GamepadButton::buttonX,
+    GamepadButton::buttonY,     GamepadButton::leftShoulder,   GamepadButton::rightShoulder,
+    GamepadButton::leftTrigger, GamepadButton::rightTrigger,   GamepadButton::dpadUp,
+    GamepadButton::dpadDown,    GamepadButton::dpadLeft,       GamepadButton::dpadRight,
+    GamepadButton::menu,        GamepadButton::leftThumbstick, GamepadButton::rightThumbstick,
+    GamepadButton::options,
+};
+
+}  // namespace
+
+GameControllerManager::GameControllerManager(ControllerManagerServices services, QObject* parent)
+    : QObject(parent),
+      m_services(services),
+      m_joystickMouseController(new JoystickMouseController(services.output, this)) {
+    addLog(msg::appStarted());
+    check360ControllerDriver();
+    checkAccessibilityPermission();
+    m_services.controllers.addObserver(this);
+    checkForControllers();
+}
+
+GameControllerManager::~GameControllerManager() {
+    m_pollingTimer.reset();
+    if (m_monitoringTimer) {
+        m_monitoringTimer->stop();
+    }
+    m_services.controllers.removeObserver(this);
+}
+
+// --- Discovery and attach ---------------------------------------------------------------------------
+
+void GameControllerManager::checkForControllers() {
+    const auto controllers = m_services.controllers.controllers();
+    addLog(msg::scanFound(static_cast<qsizetype>(controllers.size())));
+    if (controllers.empty()) {
+        addLog(msg::noControllerFound());
+        return;
+    }
+    connectToController(controllers.front());
+}
+
+void GameControllerManager::controllerDidConnect(const std::shared_ptr<Controller>& controller) {
+    if (!controller) {
+        return;
+    }
+    addLog(msg::controllerConnected());
+    connectToController(controller);
+}
+
+void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Controller>& controller) {
+    addLog(msg::controllerDisconnected());
+    // Another controller going away leaves the attached one attached.
+    if (!controller || controller != m_currentController) {
+        return;
+    }
+    m_currentController.reset();
+    postToMain(this, [this] {
+        m_isControllerConnected = false;
+        emit isControllerConnectedChanged();
+        m_connectedControllerName.clear();
+        emit connectedControllerNameChanged();
+    });
+    const auto remaining = m_services.controllers.controllers();
+    if (!remaining.empty()) {
+        connectToController(remaining.front());
+    }
+}
+
+void GameControllerManager::connectToController(const std::shared_ptr<Controller>& controller) {
+    m_currentController = controller;
+    const QString name = controller->vendorName().value_or(QStringLiteral("未知手柄"));
+    const QString category = controller->productCategory();
+    const ControllerType type = identifyControllerType(controller->vendorName(), category);
+    queueWrite(&GameControllerManager::m_detectedControllerType,
+               &GameControllerManager::detectedControllerTypeChanged, type);
+
+    m_services.controllers.setShouldMonitorBackgroundEvents(true);
+    addLog(msg::backgroundEventsEnabled());
+    addLog(msg::attached(withControlCharactersReplaced(name)));
+    addLog(msg::productCategory(withControlCharactersReplaced(category)));
+    addLog(msg::identifiedType(logName(type)));
+    postToMain(this, [this, name, category] {
+        m_isControllerConnected = true;
+        emit isControllerConnectedChanged();
+        m_connectedControllerName = name;
+        emit connectedControllerNameChanged();
+        m_gamepadType = category;
+        emit gamepadTypeChanged();
+    });
+
+    const std::shared_ptr<GamepadProfile> gamepad = controller->extendedGamepad();
+    if (gamepad) {
+        addLog(msg::extendedGamepadFound());
+    } else if (controller->hasMicroGamepad()) {
+        addLog(msg::microGamepadFound());
+    } else {
+        addLog(msg::standardGamepadFound());
+    }
+    queueWrite(&GameControllerManager::m_isExtendedGamepad, &GameControllerManager::isExtendedGamepadChanged,
+               gamepad != nullptr);
+
+    if (gamepad) {
+        addLog(msg::configuringExtendedGamepad());
+        setupExtendedGamepadHandlers(gamepad);
+    } else {
+        // No key output from this controller; a poller of an earlier one keeps running.
+        addLog(msg::notExtendedGamepad());
+        addLog(msg::mayNeedDriver());
+    }
+}
+
+void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<GamepadProfile>& gamepad) {
+    addLog(msg::settingUpHandlers());
+    m_joystickMouseController->setup(gamepad);
+    addLog(msg::stickMouseConfigured());
+    // Presses the profile counted before this attach never fire.
+    m_dispatchTable.markDispatched(*gamepad);
+    m_polledProfile = gamepad;
+    startPolling(gamepad);
+
+    const GamepadProfile* profile = gamepad.get();
+    for (GamepadButton button : kAllGamepadButtons) {
+        if (!gamepad->hasElement(button)) {
+            continue;
+        }
+        // The profile owns its handlers, so the handler refers to it by address only.
+        gamepad->setPressedChangedHandler(
+            button, [manager = QPointer(this), profile, button](const ButtonChange& change) {
+                if (manager && change.pressed) {
+                    manager->handlePressEvent(profile, button, change.pressSerial);
+                }
+            });
+        if (button == GamepadButton::buttonA) {
+            addLog(msg::buttonAHandlerInstalled());
+        }
+    }
+}
+
+// --- Dispatch ----------------------------------------------------------------------------------------
+
+void GameControllerManager::handlePressEvent(const GamepadProfile* profile, GamepadButton button,
+                                             std::uint64_t serial) {
+    if (button == GamepadButton::buttonA) {
+        addLog(msg::buttonAEvent());
+    }
+    // A controller attached earlier keeps its handlers, and no poller watches it: its presses are its
+    // handlers' alone.
+    const bool polled = profile == m_polledProfile.get();
+    if (!polled || m_dispatchTable.claimPress(button, serial)) {
+        handleButtonPress(button);
+    }
+}
+
+void GameControllerManager::handleButtonPress(GamepadButton button) {
+    const QString buttonName = displayName(button);
+    addLog(msg::pressed(buttonName));
+    queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
+               std::optional(button));
+
+    const std::optional<KeyboardKey> key = m_dispatchTable.keyFor(button);
+    if (!key) {
+        addLog(msg::unmapped(buttonName));
+        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+                   msg::unmapped(buttonName));
+        return;
+    }
+    const QString keyName = displayName(*key);
+    addLog(msg::mapped(buttonName, keyName));
+    const bool granted = m_services.keyboard.checkAccessibilityPermission();
+    queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
+               &GameControllerManager::hasAccessibilityPermissionChanged, granted);
+    if (!granted) {
+        addLog(msg::permissionMissing());
+        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+                   msg::permissionNeeded());
+        return;
+    }
+    addLog(msg::sending(buttonName, keyName));
+    // Returns at once: the tap runs on the keyboard's output thread.
+    m_services.keyboard.pressKey(*key);
+    postToMain(this, [this, key, message = msg::sent(buttonName, keyName)] {
+        m_lastKeyboardKeyPressed = key;
+        emit lastKeyboardKeyPressedChanged();
+        m_debugMessage = message;
+        emit debugMessageChanged();
+    });
+}
+
+void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings) {
+    PressDispatchTable::KeyTable keys{};
+    for (const ButtonMapping& mapping : mappings) {
+        keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
+    }
+    m_dispatchTable.setKeys(keys);
+    addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
+}
+
+void GameControllerManager::addLog(const QString& message) {
+    const QString entry = logEntry(message);
+    std::printf("%s\n", entry.toUtf8().constData());
+    std::fflush(stdout);
+    postToMain(this, [this, entry] {
+        m_debugLogs.prepend(entry);
+        if (m_debugLogs.size() > kLogCapacity) {
+            m_debugLogs.resize(kLogCapacity);
+        }
+        emit debugLogsChanged();
+    });
+}
+
+// --- Polling -----------------------------------------------------------------------------------------
+
+void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& gamepad) {
+    addLog(msg::pollingStarting());
+    // Joins the earlier poller: a tick in progress completes and its hand-offs still arrive.
+    m_pollingTimer.reset();
+    m_pollingTimer =
+        std::make_unique<PollingThread>(kPollInterval, [this, gamepad] { pollGamepadState(*gamepad); });
+    addLog(msg::pollingStarted());
+}
+
+void GameControllerManager::pollGamepadState(const GamepadProfile& gamepad) {
+    if (!m_dispatchTable.isMappingOn()) {
+        return;
+    }
+    for (GamepadButton button : kPollOrder) {
+        if (!gamepad.hasElement(button)) {
+            continue;
+        }
+        const std::uint64_t presses = m_dispatchTable.claimMappedPresses(button, gamepad.pressCount(button));
+        for (std::uint64_t i = 0; i < presses; ++i) {
+            // Dropped if the manager is gone by then.
+            postToMain(this, [this, button] {
+                addLog(msg::polledPress(displayName(button)));
+                handleButtonPress(button);
+            });
+        }
+    }
+}
+
+// --- Checks and the probe ----------------------------------------------------------------------------
+
+void GameControllerManager::check360ControllerDriver() {
+    const bool installed = isXboxDriverInstalled(m_services.files, QSysInfo::kernelVersion());
+    queueWrite(&GameControllerManager::m_is360ControllerInstalled,
+               &GameControllerManager::is360ControllerInstalledChanged, installed);
+    if (installed) {
+        addLog(msg::driverInstalled());
+    } else {
+        addLog(msg::driverMissing());
+        addLog(msg::driverNeeded());
+    }
+}
+
+void GameControllerManager::checkAccessibilityPermission() {
+    const bool granted = m_services.output.isTrusted(false);
+    queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
+               &GameControllerManager::hasAccessibilityPermissionChanged, granted);
+    addLog(granted ? msg::permissionGranted() : msg::permissionDenied());
+}
+
+void GameControllerManager::startRealtimeMonitoring() {
+    addLog(msg::probeStarting());
+    addLog(msg::probePrompt());
+    if (m_monitoringTimer) {
+        m_monitoringTimer->stop();
+    }
+    const auto gamepad = m_currentController ? m_currentController->extendedGamepad() : nullptr;
+    if (!gamepad) {
+        addLog(msg::probeUnavailable());
+        return;
+    }
+    m_monitoringTimer =
+        std::make_unique<RealtimeProbe>(gamepad, [this](const QString& message) { addLog(message); });
+    m_monitoringTimer->start();
+}
+
+template <typename Value>
+void GameControllerManager::queueWrite(Value GameControllerManager::*field,
+                                       void (GameControllerManager::*changed)(), Value value) {
+    postToMain(this, [this, field, changed, value = std::move(value)] {
+        this->*field = value;
+        (this->*changed)();
+    });
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/FileSystemProbe.h"
+
+// File existence through QFileInfo.
+class QtFileSystemProbe final : public FileSystemProbe {
+public:
+    bool exists(const QString& path) const override;
+};
