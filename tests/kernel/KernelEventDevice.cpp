@@ -2,14 +2,14 @@
 
 #include <linux/input.h>
 
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <thread>
 #include <unistd.h>
+#include <ctime>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -62,11 +62,13 @@ KernelEventDevice::~KernelEventDevice() {
 }
 
 std::vector<KernelInputEvent> KernelEventDevice::readUntil(
-    const std::function<bool(const std::vector<KernelInputEvent>&)>& done, std::chrono::milliseconds timeout) {
+    const std::function<bool(const std::vector<KernelInputEvent>&)>& done,
+    std::chrono::milliseconds timeout) {
     std::vector<KernelInputEvent> events;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (m_fd >= 0 && !done(events)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             break;
         }

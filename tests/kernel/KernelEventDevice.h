@@ -30,8 +30,9 @@ public:
     const std::string& path() const { return m_path; }
 
     // Reads until `done` holds for the events read by this call, or `timeout` passes.
-    std::vector<KernelInputEvent> readUntil(const std::function<bool(const std::vector<KernelInputEvent>&)>& done,
-                                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::vector<KernelInputEvent> readUntil(
+        const std::function<bool(const std::vector<KernelInputEvent>&)>& done,
+        std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Everything that arrives within `duration`.
     std::vector<KernelInputEvent> readFor(std::chrono::milliseconds duration);
 

@@ -2,16 +2,16 @@
 
 #include <linux/uinput.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
-constexpr int kButtons[] = {BTN_SOUTH, BTN_EAST, BTN_NORTH, BTN_WEST, BTN_TL,     BTN_TR,
-                            BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR};
+constexpr int kButtons[] = {BTN_SOUTH,  BTN_EAST,  BTN_NORTH, BTN_WEST,   BTN_TL,    BTN_TR,
+                            BTN_SELECT, BTN_START, BTN_MODE,  BTN_THUMBL, BTN_THUMBR};
 
 struct AxisRange {
     int code;
@@ -28,7 +28,9 @@ constexpr AxisRange kAxes[] = {
     {ABS_HAT0X, -1, 1, 0, 0},         {ABS_HAT0Y, -1, 1, 0, 0},
 };
 
-std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string failure(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -66,7 +68,9 @@ KernelUinputGamepad::KernelUinputGamepad() {
     m_fd = fd;
 }
 
-KernelUinputGamepad::~KernelUinputGamepad() { unplug(); }
+KernelUinputGamepad::~KernelUinputGamepad() {
+    unplug();
+}
 
 bool KernelUinputGamepad::setButton(int code, bool pressed) {
     return emit(EV_KEY, code, pressed ? 1 : 0) && emit(EV_SYN, SYN_REPORT, 0);

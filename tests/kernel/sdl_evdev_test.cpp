@@ -176,15 +176,17 @@ TEST(SdlEvdev, SticksReadAsMovedWithYUpwards) {
     };
     // Kernel y grows downwards; the profile's grows upwards.
     const StickCase cases[] = {
-        {"left right", ABS_X, 32767, true, {1, 0}},      {"left left", ABS_X, -32768, true, {-1, 0}},
-        {"left up", ABS_Y, -32768, true, {0, 1}},        {"left down", ABS_Y, 32767, true, {0, -1}},
-        {"right right", ABS_RX, 32767, false, {1, 0}},   {"right left", ABS_RX, -32768, false, {-1, 0}},
-        {"right up", ABS_RY, -32768, false, {0, 1}},     {"right down", ABS_RY, 32767, false, {0, -1}},
+        {"left right", ABS_X, 32767, true, {1, 0}},         {"left left", ABS_X, -32768, true, {-1, 0}},
+        {"left up", ABS_Y, -32768, true, {0, 1}},           {"left down", ABS_Y, 32767, true, {0, -1}},
+        {"right right", ABS_RX, 32767, false, {1, 0}},      {"right left", ABS_RX, -32768, false, {-1, 0}},
+        {"right up", ABS_RY, -32768, false, {0, 1}},        {"right down", ABS_RY, 32767, false, {0, -1}},
         {"left half right", ABS_X, 16384, true, {0.5f, 0}},
     };
     for (const StickCase& stickCase : cases) {
         SCOPED_TRACE(stickCase.name);
-        const auto read = [&] { return stickCase.left ? profile->leftThumbstick() : profile->rightThumbstick(); };
+        const auto read = [&] {
+            return stickCase.left ? profile->leftThumbstick() : profile->rightThumbstick();
+        };
         const auto near = [](StickPosition a, StickPosition b) {
             return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
         };

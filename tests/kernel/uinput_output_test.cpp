@@ -1,0 +1,224 @@
+// Our uinput output backend against the kernel's real /dev/uinput: what it posts is read back from the
+// event device the kernel made for it, as a desktop's input stack reads it.
+
+#include "kernel/KernelEventDevice.h"
+#include "output/KeyboardSimulator.h"
+#include "platform/ScrollNotches.h"
+#include "platform/uinput/UinputOutput.h"
+
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Expected {
+    std::uint16_t type;
+    std::uint16_t code;
+    std::int32_t value;
+};
+
+constexpr Expected kSyn{EV_SYN, SYN_REPORT, 0};
+
+std::vector<Expected> withoutTimes(const std::vector<KernelInputEvent>& events) {
+    std::vector<Expected> plain;
+    for (const KernelInputEvent& event : events) {
+        plain.push_back({event.type, event.code, event.value});
+    }
+    return plain;
+}
+
+bool operator==(const Expected& lhs, const Expected& rhs) {
+    return lhs.type == rhs.type && lhs.code == rhs.code && lhs.value == rhs.value;
+}
+
+void PrintTo(const Expected& event, std::ostream* out) {
+    *out << "{type " << event.type << ", code " << event.code << ", value " << event.value << "}";
+}
+
+std::size_t reports(const std::vector<KernelInputEvent>& events) {
+    std::size_t count = 0;
+    for (const KernelInputEvent& event : events) {
+        count += event.type == EV_SYN && event.code == SYN_REPORT;
+    }
+    return count;
+}
+
+// The uinput backend's device and a reader of it.
+class UinputOutputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_output = createUinputOutput(QStringLiteral("/dev/uinput"));
+        ASSERT_TRUE(m_output) << "createUinputOutput failed on the VM's /dev/uinput";
+        m_device = std::make_unique<KernelEventDevice>("Zandrel virtual input");
+        ASSERT_TRUE(m_device->isOpen()) << "no event device named \"Zandrel virtual input\" appeared";
+    }
+
+    // What `post` sends, read until `frames` SYN_REPORTs have arrived.
+    std::vector<KernelInputEvent> readBack(const std::function<void()>& post, std::size_t frames) {
+        post();
+        return m_device->readUntil([frames](const auto& events) { return reports(events) >= frames; });
+    }
+
+    std::unique_ptr<InputOutput> m_output;
+    std::unique_ptr<KernelEventDevice> m_device;
+};
+
+}  // namespace
+
+TEST_F(UinputOutputTest, OneEscapeTapIsOneDownAndOneUpHeldAtLeastFiftyMilliseconds) {
+    EXPECT_EQ(m_output->name(), QStringLiteral("uinput"));
+    EXPECT_TRUE(m_output->isTrusted(false));
+    EXPECT_TRUE(m_output->isTrusted(true));
+    {
+        KeyboardSimulator keyboard(*m_output);
+        EXPECT_TRUE(keyboard.checkAccessibilityPermission());
+        keyboard.pressKey(KeyboardKey::escape);
+        keyboard.waitUntilIdle();
+    }
+    const std::vector<KernelInputEvent> events =
+        m_device->readUntil([](const auto& read) { return reports(read) >= 2; });
+    ASSERT_EQ(withoutTimes(events),
+              (std::vector<Expected>{{EV_KEY, KEY_ESC, 1}, kSyn, {EV_KEY, KEY_ESC, 0}, kSyn}));
+    EXPECT_GE(events[2].time - events[0].time, 50ms);
+    // Nothing follows.
+    EXPECT_TRUE(m_device->readFor(300ms).empty());
+}
+
+TEST_F(UinputOutputTest, EveryKeyArrivesAsItsLinuxKeyCode) {
+    struct KeyCase {
+        KeyboardKey key;
+        std::uint16_t code;
+    };
+    // Letters and digits are positions on the keyboard; `deleteKey` is backspace.
+    const KeyCase cases[] = {
+        {KeyboardKey::space, KEY_SPACE},
+        {KeyboardKey::returnKey, KEY_ENTER},
+        {KeyboardKey::escape, KEY_ESC},
+        {KeyboardKey::deleteKey, KEY_BACKSPACE},
+        {KeyboardKey::tab, KEY_TAB},
+        {KeyboardKey::upArrow, KEY_UP},
+        {KeyboardKey::downArrow, KEY_DOWN},
+        {KeyboardKey::leftArrow, KEY_LEFT},
+        {KeyboardKey::rightArrow, KEY_RIGHT},
+        {KeyboardKey::a, KEY_A},
+        {KeyboardKey::b, KEY_B},
+        {KeyboardKey::c, KEY_C},
+        {KeyboardKey::d, KEY_D},
+        {KeyboardKey::e, KEY_E},
+        {KeyboardKey::f, KEY_F},
+        {KeyboardKey::g, KEY_G},
+        {KeyboardKey::h, KEY_H},
+        {KeyboardKey::i, KEY_I},
+        {KeyboardKey::j, KEY_J},
+        {KeyboardKey::k, KEY_K},
+        {KeyboardKey::l, KEY_L},
+        {KeyboardKey::m, KEY_M},
+        {KeyboardKey::n, KEY_N},
+        {KeyboardKey::o, KEY_O},
+        {KeyboardKey::p, KEY_P},
+        {KeyboardKey::q, KEY_Q},
+        {KeyboardKey::r, KEY_R},
+        {KeyboardKey::s, KEY_S},
+        {KeyboardKey::t, KEY_T},
+        {KeyboardKey::u, KEY_U},
+        {KeyboardKey::v, KEY_V},
+        {KeyboardKey::w, KEY_W},
+        {KeyboardKey::x, KEY_X},
+        {KeyboardKey::y, KEY_Y},
+        {KeyboardKey::z, KEY_Z},
+        {KeyboardKey::num0, KEY_0},
+        {KeyboardKey::num1, KEY_1},
+        {KeyboardKey::num2, KEY_2},
+        {KeyboardKey::num3, KEY_3},
+        {KeyboardKey::num4, KEY_4},
+        {KeyboardKey::num5, KEY_5},
+        {KeyboardKey::num6, KEY_6},
+        {KeyboardKey::num7, KEY_7},
+        {KeyboardKey::num8, KEY_8},
+        {KeyboardKey::num9, KEY_9},
+        {KeyboardKey::f1, KEY_F1},
+        {KeyboardKey::f2, KEY_F2},
+        {KeyboardKey::f3, KEY_F3},
+        {KeyboardKey::f4, KEY_F4},
+        {KeyboardKey::f5, KEY_F5},
+        {KeyboardKey::f6, KEY_F6},
+        {KeyboardKey::f7, KEY_F7},
+        {KeyboardKey::f8, KEY_F8},
+        {KeyboardKey::f9, KEY_F9},
+        {KeyboardKey::f10, KEY_F10},
+        {KeyboardKey::f11, KEY_F11},
+        {KeyboardKey::f12, KEY_F12},
+    };
+    static_assert(std::size(cases) == kKeyboardKeyCount);
+    for (const KeyCase& keyCase : cases) {
+        SCOPED_TRACE(rawValue(keyCase.key).toStdString());
+        const auto events = readBack(
+            [&] {
+                EXPECT_TRUE(m_output->keyDown(keyCase.key));
+                EXPECT_TRUE(m_output->keyUp(keyCase.key));
+            },
+            2);
+        EXPECT_EQ(withoutTimes(events),
+                  (std::vector<Expected>{{EV_KEY, keyCase.code, 1}, kSyn, {EV_KEY, keyCase.code, 0}, kSyn}));
+    }
+}
+
+TEST_F(UinputOutputTest, PointerMovesClicksAndWheelReadBackAsSent) {
+    struct PointerCase {
+        const char* name;
+        std::function<void(InputOutput&)> post;
+        std::vector<Expected> expected;
+    };
+    // The kernel passes no zero relative values; a wheel notch is 120 high-resolution units.
+    const std::vector<PointerCase> cases = {
+        {"move",
+         [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(5, -3)); },
+         {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}, kSyn}},
+        {"move left only",
+         [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(-40, 0)); },
+         {{EV_REL, REL_X, -40}, kSyn}},
+        {"move down only",
+         [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(0, 1)); },
+         {{EV_REL, REL_Y, 1}, kSyn}},
+        {"left click",
+         [](InputOutput& out) { EXPECT_TRUE(out.leftClick()); },
+         {{EV_KEY, BTN_LEFT, 1}, kSyn, {EV_KEY, BTN_LEFT, 0}, kSyn}},
+        {"one notch up",
+         [](InputOutput& out) { out.scrollByPixels(kPixelsPerNotch, 0); },
+         {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}, kSyn}},
+        {"one notch left",
+         [](InputOutput& out) { out.scrollByPixels(0, -kPixelsPerNotch); },
+         {{EV_REL, REL_HWHEEL_HI_RES, -120}, {EV_REL, REL_HWHEEL, -1}, kSyn}},
+        {"part of a notch down",
+         [](InputOutput& out) { out.scrollByPixels(-2, 0); },
+         {{EV_REL, REL_WHEEL_HI_RES, -2 * kHiResUnitsPerPixel}, kSyn}},
+        {"the rest of that notch",
+         [](InputOutput& out) { out.scrollByPixels(2 - kPixelsPerNotch, 0); },
+         {{EV_REL, REL_WHEEL_HI_RES, (2 - kPixelsPerNotch) * kHiResUnitsPerPixel},
+          {EV_REL, REL_WHEEL, -1},
+          kSyn}},
+        {"both axes",
+         [](InputOutput& out) { out.scrollByPixels(2 * kPixelsPerNotch, 3 * kPixelsPerNotch); },
+         {{EV_REL, REL_WHEEL_HI_RES, 240},
+          {EV_REL, REL_WHEEL, 2},
+          {EV_REL, REL_HWHEEL_HI_RES, 360},
+          {EV_REL, REL_HWHEEL, 3},
+          kSyn}},
+    };
+    for (const PointerCase& pointerCase : cases) {
+        SCOPED_TRACE(pointerCase.name);
+        std::size_t frames = 0;
+        for (const Expected& event : pointerCase.expected) {
+            frames += event == kSyn;
+        }
+        EXPECT_EQ(withoutTimes(readBack([&] { pointerCase.post(*m_output); }, frames)), pointerCase.expected);
+    }
+    EXPECT_TRUE(m_device->readFor(200ms).empty());
+}
