@@ -1,0 +1,94 @@
+// The program's press latency: a virtual SDL controller's button set -> key-down received by another X
+// client, through the program's own pieces (SDL backend, controller manager with mapping on, dispatch,
+// the keyboard simulator's output thread, XTest). Compare with bench_latency_floor, whose SDL loop waits
+// the same way.
+#include "LatencySamples.h"
+#include "ProgramPipeline.h"
+#include "controller/GameControllerManager.h"
+#include "platform/sdl/SdlVirtualPad.h"
+#include "support/XKeyReceiver.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Type = XKeyReceiver::Type;
+
+// The driver: presses and releases A (mapped to space) and waits for each key-down and key-up.
+// Runs on a thread of its own so the main thread is free for the program's queued work.
+bool drive(SdlVirtualPad& pad, XKeyReceiver& receiver, int presses, LatencySamples& samples) {
+    constexpr int kWarmUp = 20;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gapUs(1000, 3000);
+    for (int i = 0; i < presses + kWarmUp; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
+        const Clock::time_point pressed = Clock::now();
+        pad.setButton(GamepadButton::buttonA, true);
+        if (!receiver.waitForEvents(Type::keyPress, i + 1, std::chrono::seconds(2))) {
+            return false;
+        }
+        if (i >= kWarmUp) {
+            samples.add(receiver.events(Type::keyPress)[i].at - pressed);
+        }
+        pad.setButton(GamepadButton::buttonA, false);
+        // The tap holds the key 50 ms; the next press starts after its key-up.
+        if (!receiver.waitForEvents(Type::keyRelease, i + 1, std::chrono::seconds(2))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int presses = 2000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--presses=", 10) == 0) {
+            presses = std::atoi(argv[i] + 10);
+        }
+    }
+    QCoreApplication application(argc, argv);
+    XKeyReceiver receiver;
+    ProgramPipeline pipeline;
+    if (!receiver.isOpen() || !pipeline.hasXTest()) {
+        std::fprintf(stderr, "latency_pipeline: needs an X display with XTEST\n");
+        return 1;
+    }
+    auto pad =
+        SdlVirtualPad::attach(pipeline.controllers(), {0x045e, 0x02ea, QStringLiteral("Bench pad"), true});
+    if (!pad) {
+        std::fprintf(stderr, "latency_pipeline: no virtual controller\n");
+        return 1;
+    }
+    QTimer attached;
+    bool ok = false;
+    LatencySamples samples;
+    std::thread driver;
+    QObject::connect(&attached, &QTimer::timeout, [&] {
+        if (!pipeline.manager().isControllerConnected() || driver.joinable()) {
+            return;
+        }
+        attached.stop();
+        driver = std::thread([&] {
+            ok = drive(*pad, receiver, presses, samples);
+            QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+    });
+    attached.start(10);
+    application.exec();
+    driver.join();
+    if (!ok) {
+        std::fprintf(stderr, "latency_pipeline: a key event did not arrive\n");
+        return 1;
+    }
+    samples.printFigures("ours");
+    return 0;
+}
