@@ -1,0 +1,49 @@
+#include "ManagerFixture.h"
+
+#include "model/LocalizationManager.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+void ManagerFixture::SetUp() {
+    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+    captured = std::make_unique<testing_support::CapturedStdout>();
+    keyboard = std::make_unique<KeyboardSimulator>(output);
+}
+
+void ManagerFixture::TearDown() {
+    manager.reset();
+    keyboard.reset();
+    captured.reset();
+}
+
+void ManagerFixture::createManager() {
+    manager = std::make_unique<GameControllerManager>(
+        ControllerManagerServices{controllers, *keyboard, output, files});
+    runQueued();
+}
+
+void ManagerFixture::runQueued() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QStringList ManagerFixture::messages() {
+    static const QRegularExpression prefix(QStringLiteral("^\\[[^\\]]+\\] "));
+    QStringList result;
+    for (const QString& line : captured->lines()) {
+        const auto match = prefix.match(line);
+        if (match.hasMatch()) {
+            result << line.mid(match.capturedLength());
+        }
+    }
+    return result;
+}
+
+QStringList ManagerFixture::messagesSinceMark() {
+    return messages().mid(m_marked);
+}
+
+std::shared_ptr<FakeController> ManagerFixture::pad(const QString& name, const QString& category) {
+    return std::make_shared<FakeController>(name, category);
+}

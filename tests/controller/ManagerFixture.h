@@ -1,0 +1,54 @@
+#pragma once
+
+#include "controller/GameControllerManager.h"
+#include "output/KeyboardSimulator.h"
+#include "platform/FileSystemProbe.h"
+#include "support/FakeControllers.h"
+#include "support/FakeInputOutput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+class FakeFileSystemProbe final : public FileSystemProbe {
+public:
+    bool exists(const QString& path) const override { return paths.contains(path); }
+    QSet<QString> paths;
+};
+
+// A manager on fakes, with standard output captured. Mapping-language names are English.
+class ManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the manager and lets its queued writes run.
+    void createManager();
+    // Runs the blocks queued on the main thread so far.
+    static void runQueued();
+    // The manager's log messages on standard output so far, without their time prefix.
+    QStringList messages();
+    // Those since the last mark().
+    QStringList messagesSinceMark();
+    void mark() { m_marked = messages().size(); }
+    // How often a message was logged since the last mark().
+    qsizetype countSinceMark(const QString& message) { return messagesSinceMark().count(message); }
+
+    static std::shared_ptr<FakeController> pad(
+        const QString& name = QStringLiteral("Xbox Wireless Controller"),
+        const QString& category = QStringLiteral("Xbox One"));
+
+    FakeControllerServices controllers;
+    FakeInputOutput output;
+    FakeFileSystemProbe files;
+    std::unique_ptr<KeyboardSimulator> keyboard;
+    std::unique_ptr<testing_support::CapturedStdout> captured;
+    std::unique_ptr<GameControllerManager> manager;
+
+private:
+    qsizetype m_marked = 0;
+};

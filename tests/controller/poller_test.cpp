@@ -1,0 +1,165 @@
+// The 50 ms poller beside the press handlers: every press is dispatched exactly once, by whichever
+// route sees it first.
+
+#include "ManagerFixture.h"
+
+using testing_support::processEventsFor;
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PollerTest : public ManagerFixture {
+protected:
+    void SetUp() override {
+        ManagerFixture::SetUp();
+        controllers.addConnected(controller);
+        createManager();
+    }
+
+    void mapAll() {
+        QList<ButtonMapping> all;
+        for (GamepadButton button : kAllGamepadButtons) {
+            all << ButtonMapping(button, KeyboardKey::space);
+        }
+        manager->updateMappings(all);
+    }
+
+    qsizetype dispatches(GamepadButton button) {
+        return countSinceMark(QStringLiteral("🎮 按下: ") + displayName(button));
+    }
+    qsizetype polled(GamepadButton button) {
+        return countSinceMark(QStringLiteral("🎮 %1 按下").arg(displayName(button)));
+    }
+    // Long enough for several poll ticks.
+    static void severalTicks() { processEventsFor(200ms); }
+
+    std::shared_ptr<FakeController> controller = pad();
+    FakeGamepadProfile& profile() { return *controller->profile(); }
+};
+
+TEST_F(PollerTest, AHeldPressSeenByItsHandlerIsDispatchedOnce) {
+    mapAll();
+    mark();
+    for (GamepadButton button : {GamepadButton::buttonA, GamepadButton::buttonB}) {
+        profile().setPressed(button, true);
+    }
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonA), 1);
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 1);
+    EXPECT_EQ(polled(GamepadButton::buttonA), 0);
+    EXPECT_EQ(countSinceMark(QStringLiteral("🎮 [事件] A按钮按下")), 1);
+    // Released and pressed again: a new press.
+    profile().setPressed(GamepadButton::buttonB, false);
+    profile().setPressed(GamepadButton::buttonB, true);
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 2);
+    keyboard->waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 6u);
+}
+
+TEST_F(PollerTest, APressNoHandlerReportedIsDispatchedOnceByThePoller) {
+    mapAll();
+    mark();
+    profile().setPressed(GamepadButton::buttonX, true, false);
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::buttonX) == 1; }));
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonX), 1);
+    const QStringList lines = messagesSinceMark();
+    EXPECT_EQ(lines, QStringList({QStringLiteral("🎮 X 按下"), QStringLiteral("🎮 按下: X"),
+                                  QStringLiteral("⌨️  映射: X → SPACE"),
+                                  QStringLiteral("⌨️  发送: X → SPACE")}));
+    // Its handler's report, arriving late, is no second press.
+    profile().setPressed(GamepadButton::buttonX, false, false);
+    EXPECT_EQ(profile().pressCount(GamepadButton::buttonX), 1u);
+}
+
+TEST_F(PollerTest, PressesShorterThanATickAreStillCaughtEachOnce) {
+    mapAll();
+    mark();
+    // Two quick presses between two ticks, seen by no handler.
+    for (int i = 0; i < 2; ++i) {
+        profile().setPressed(GamepadButton::buttonY, true, false);
+        profile().setPressed(GamepadButton::buttonY, false, false);
+    }
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::buttonY) == 2; }));
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonY), 2);
+    EXPECT_EQ(polled(GamepadButton::buttonY), 2);
+}
+
+TEST_F(PollerTest, ButtonsSeenInOneTickAreHandedOverInPollOrder) {
+    // With mapping off the poller reads nothing, so these presses wait for the first tick after it is on.
+    for (GamepadButton button : {GamepadButton::leftThumbstick, GamepadButton::menu, GamepadButton::dpadUp,
+                                 GamepadButton::rightTrigger}) {
+        profile().setPressed(button, true, false);
+    }
+    severalTicks();
+    mark();
+    mapAll();
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::leftThumbstick) == 1; }));
+    QStringList polledOrder;
+    for (const QString& line : messagesSinceMark()) {
+        if (line.startsWith(QStringLiteral("🎮 ")) && line.endsWith(QStringLiteral(" 按下"))) {
+            polledOrder << line;
+        }
+    }
+    QStringList expected;
+    for (GamepadButton button : {GamepadButton::rightTrigger, GamepadButton::dpadUp, GamepadButton::menu,
+                                 GamepadButton::leftThumbstick}) {
+        expected << QStringLiteral("🎮 %1 按下").arg(displayName(button));
+    }
+    EXPECT_EQ(polledOrder, expected);
+}
+
+TEST_F(PollerTest, UnmappedButtonsAreLeftToTheirHandlersAndMappingOffIdlesThePoller) {
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape)});
+    mark();
+    profile().setPressed(GamepadButton::buttonX, true, false);
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonX), 0);
+    // A press made while mapping is off goes to its handler at once, into the unmapped branch, and is not
+    // dispatched again when mapping comes on while it is held.
+    manager->updateMappings({});
+    mark();
+    profile().setPressed(GamepadButton::buttonB, true);
+    EXPECT_EQ(messagesSinceMark(),
+              QStringList({QStringLiteral("🎮 按下: B"), QStringLiteral("⚠️  B 未设置映射")}));
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape)});
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 1);
+    keyboard->waitUntilIdle();
+    EXPECT_TRUE(output.events().empty());
+}
+
+TEST_F(PollerTest, PressesCountedBeforeAnAttachNeverFire) {
+    const auto other = pad(QStringLiteral("Other Pad"));
+    other->profile()->setPressed(GamepadButton::buttonB, true, false);
+    mapAll();
+    mark();
+    controllers.connect(other);
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 0);
+    // The new poller watches the new controller only.
+    profile().setPressed(GamepadButton::buttonX, true, false);
+    other->profile()->setPressed(GamepadButton::buttonY, true, false);
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::buttonY) == 1; }));
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonX), 0);
+    // The first controller keeps its handlers: each of its presses is dispatched once by them.
+    profile().setPressed(GamepadButton::buttonA, true);
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonA), 1);
+}
+
+TEST_F(PollerTest, AfterADisconnectTheOldProfileReadsReleasedAndNothingFires) {
+    mapAll();
+    profile().setPressed(GamepadButton::buttonB, true);
+    controllers.disconnect(controller);
+    mark();
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 0);
+    EXPECT_FALSE(profile().isPressed(GamepadButton::buttonB));
+}
+
+}  // namespace
