@@ -1,5 +1,7 @@
 #include "platform/qt/QtStatusItem.h"
 
+#include "platform/qt/QtStatusItemMenu.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
@@ -34,7 +36,7 @@ QtStatusItem::~QtStatusItem() {
 }
 
 void QtStatusItem::setMenu(std::vector<StatusMenuEntry> entries) {
-    std::unique_ptr<QMenu, DeleteLater> menu(new QMenu);
+    std::unique_ptr<QMenu, DeleteLater> menu(new QtStatusItemMenu);
     for (StatusMenuEntry& entry : entries) {
         if (entry.isSeparator) {
             menu->addSeparator();

@@ -1,0 +1,95 @@
+#include "TrayTestSupport.h"
+
+#include <QThread>
+
+#include <memory>
+
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+HostProcess::HostProcess(const QString& program, const QStringList& arguments) {
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(program, arguments);
+    m_process.waitForStarted();
+}
+
+HostProcess::~HostProcess() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+}
+
+bool HostProcess::isRunning() const {
+    return m_process.state() == QProcess::Running;
+}
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+}  // namespace
+
+WindowPlace placeOf(unsigned long xWindow) {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    WindowPlace place;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    if (!display || !XQueryTree(display, xWindow, &root, &parent, &children, &childCount)) {
+        return place;
+    }
+    if (children) {
+        XFree(children);
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, xWindow, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, xWindow, root, attributes.width / 2, attributes.height / 2, &x, &y,
+                          &child);
+    place.isEmbedded = parent != root && attributes.map_state == IsViewable;
+    place.center = QPoint(x, y);
+    return place;
+}
+
+void clickAt(QPoint globalPosition, int button) {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    if (!display) {
+        return;
+    }
+    XTestFakeMotionEvent(display, -1, globalPosition.x(), globalPosition.y(), CurrentTime);
+    XSync(display, False);
+    // Let the pointer's arrival be seen before the press, as a hand's would be.
+    QThread::msleep(30);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
+void typeChord(const QList<unsigned long>& keysyms) {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    if (!display) {
+        return;
+    }
+    for (const unsigned long keysym : keysyms) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), True, CurrentTime);
+    }
+    for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *keysym), False, CurrentTime);
+    }
+    XSync(display, False);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+
+// A desktop program the tray tests start and stop: a tray host or a window manager. It ends with the
+// object.
+class HostProcess {
+public:
+    HostProcess(const QString& program, const QStringList& arguments);
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    bool isRunning() const;
+
+private:
+    QProcess m_process;
+};
+
+// Where an X window is: whether a host has reparented it (it is not a child of the root window) and shows
+// it, and its centre on the screen.
+struct WindowPlace {
+    bool isEmbedded = false;
+    QPoint center;
+};
+WindowPlace placeOf(unsigned long xWindow);
+
+// Input through XTest, as a user's on the X server of DISPLAY.
+void clickAt(QPoint globalPosition, int button);
+// Presses the keys (X keysyms) in order and releases them in reverse.
+void typeChord(const QList<unsigned long>& keysyms);
