@@ -73,11 +73,11 @@ KernelUinputGamepad::~KernelUinputGamepad() {
 }
 
 bool KernelUinputGamepad::setButton(int code, bool pressed) {
-    return emit(EV_KEY, code, pressed ? 1 : 0) && emit(EV_SYN, SYN_REPORT, 0);
+    return send(EV_KEY, code, pressed ? 1 : 0) && send(EV_SYN, SYN_REPORT, 0);
 }
 
 bool KernelUinputGamepad::setAxis(int code, int value) {
-    return emit(EV_ABS, code, value) && emit(EV_SYN, SYN_REPORT, 0);
+    return send(EV_ABS, code, value) && send(EV_SYN, SYN_REPORT, 0);
 }
 
 void KernelUinputGamepad::unplug() {
@@ -88,7 +88,7 @@ void KernelUinputGamepad::unplug() {
     }
 }
 
-bool KernelUinputGamepad::emit(int type, int code, int value) {
+bool KernelUinputGamepad::send(int type, int code, int value) {
     input_event event{};
     event.type = static_cast<__u16>(type);
     event.code = static_cast<__u16>(code);

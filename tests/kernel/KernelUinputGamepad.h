@@ -25,7 +25,7 @@ public:
     void unplug();
 
 private:
-    bool emit(int type, int code, int value);
+    bool send(int type, int code, int value);
 
     int m_fd = -1;
     std::string m_error;
