@@ -46,7 +46,9 @@ public:
 
     // The profile to read; held weakly, and a disconnected profile reads as none.
     void setup(std::weak_ptr<GamepadProfile> gamepad);
+    // Starts the ticker thread (first tick at once); when already running only says so.
     void start();
+    // Always prints its line; when running, lets a tick under way finish and joins the ticker thread.
     void stop();
     bool isRunning() const;
 
