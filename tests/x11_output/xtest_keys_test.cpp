@@ -76,6 +76,11 @@ const std::pair<KeyboardKey, unsigned long> kExpectedKeysyms[] = {
 };
 static_assert(std::size(kExpectedKeysyms) == kKeyboardKeyCount);
 
+// Keys are posted at least 50 ms apart (checked exactly on the posting side in tests/output). The server
+// stamps events with a millisecond clock it samples per batch of requests, which lags by a few
+// milliseconds at times (48 ms seen for a 50 ms hold): the bound here leaves room for that.
+constexpr unsigned long kHeldAtLeastMs = 45;
+
 class XTestKeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -122,8 +127,7 @@ TEST_F(XTestKeys, AKeyIsReleasedWhenItIsLetGo) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, Type::keyPress);
     EXPECT_EQ(events[1].type, Type::keyRelease);
-    // The server stamps each event when it handles the request (millisecond clock).
-    EXPECT_GE(events[1].serverTime - events[0].serverTime, 49u);
+    EXPECT_GE(events[1].serverTime - events[0].serverTime, kHeldAtLeastMs);
 }
 
 TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
@@ -161,7 +165,7 @@ TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
         EXPECT_EQ(release.type, Type::keyRelease);
         EXPECT_EQ(press.keysym, keysyms[i]);
         EXPECT_EQ(release.keysym, keysyms[i]);
-        EXPECT_GE(release.serverTime - press.serverTime, 49u);  // 50 ms on the server's millisecond clock
+        EXPECT_GE(release.serverTime - press.serverTime, kHeldAtLeastMs);
     }
 }
 
