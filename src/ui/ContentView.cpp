@@ -64,6 +64,8 @@ ContentView::ContentView(Services services, QWidget* parent)
     m_scrollArea->setAutoFillBackground(false);
     m_scrollArea->viewport()->setAutoFillBackground(false);
     m_scrollArea->setWidget(buildColumn(services));
+    // setWidget() turns the column's background on; the dots must show through it.
+    m_scrollArea->widget()->setAutoFillBackground(false);
     layers->addWidget(m_scrollArea, 0, 0);
 
     m_keyPickerSheet = new KeyPickerSheet(*m_model, this);
@@ -79,7 +81,6 @@ ContentView::~ContentView() {
 QWidget* ContentView::buildColumn(Services& services) {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("contentColumn"));
-    column->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(kMargin, kMargin, kMargin - kHeaderShadow, kMargin);
     layout->setSpacing(kSpacing - kHeaderShadow);

@@ -59,6 +59,7 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
     titleBlock->addWidget(m_title);
     titleBlock->addWidget(m_versionLine);
     layout->addLayout(titleBlock);
+    layout->setAlignment(titleBlock, Qt::AlignVCenter);
 
     layout->addStretch(1);
 
@@ -71,6 +72,7 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
     hotkeyBlock->addWidget(m_hotkeyTitle, 0, Qt::AlignRight);
     hotkeyBlock->addWidget(m_hotkeyHint, 0, Qt::AlignRight);
     layout->addLayout(hotkeyBlock);
+    layout->setAlignment(hotkeyBlock, Qt::AlignVCenter);
 
     m_languageMenu = new LanguageMenuButton(localization, this);
     layout->addWidget(m_languageMenu);

@@ -1,0 +1,72 @@
+#include "app/ZandrelApp.h"
+
+#include "app/InputOutputChoice.h"
+#include "model/LocalizationManager.h"
+#include "platform/KeyValueStore.h"
+#include "platform/qt/QtStatusItemService.h"
+#include "platform/sdl/SdlControllerServices.h"
+#include "platform/x11/X11HotkeyService.h"
+#include "ui/ContentView.h"
+#include "ui/ContentViewModel.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const char* signalName(int signalNumber) {
+    return signalNumber == SIGINT ? "SIGINT" : "SIGTERM";
+}
+
+}  // namespace
+
+ZandrelApp::ZandrelApp()
+    : m_signals([](int signalNumber) {
+          std::printf("🛑 收到 %s，正在退出\n", signalName(signalNumber));
+          std::fflush(stdout);
+          quit();
+      }),
+      m_settings(defaultSettingsStore()),
+      m_localization(LocalizationManager::shared()),
+      m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
+      m_output(chooseInputOutput()),
+      m_keyboard(*m_output),
+      m_hotkeyService(createX11HotkeyService()),
+      m_hotkeyManager(*m_hotkeyService),
+      m_statusItems(createQtStatusItemService()),
+      m_menuBarManager(*m_statusItems, m_menuBarActions) {
+    // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto* content = new ContentView({{*m_controllers, m_keyboard, *m_output, m_files},
+                                     m_settings,
+                                     m_keyboard,
+                                     m_hotkeyManager,
+                                     m_menuBarManager,
+                                     m_localization,
+                                     &ZandrelApp::quit});
+    m_window = std::make_unique<MainWindow>(content, m_localization);
+    m_menuBarManager.setWindow(m_window.get());
+    QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
+    QObject::connect(&content->model(), &ContentViewModel::windowShowRequested, m_window.get(),
+                     &MainWindow::present);
+}
+
+ZandrelApp::~ZandrelApp() = default;
+
+int ZandrelApp::run() {
+    m_window->show();
+    return QApplication::exec();
+}
+
+QString ZandrelApp::mappingDatabasePath(const KeyValueStore& settings) {
+    return QFileInfo(settings.location()).absoluteDir().filePath(QStringLiteral("gamecontrollerdb.txt"));
+}
+
+void ZandrelApp::quit() {
+    QCoreApplication::quit();
+}

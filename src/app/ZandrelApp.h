@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/TerminationSignals.h"
+#include "output/KeyboardSimulator.h"
+#include "platform/ControllerServices.h"
+#include "platform/HotkeyService.h"
+#include "platform/InputOutput.h"
+#include "platform/StatusItemService.h"
+#include "platform/qt/QtFileSystemProbe.h"
+#include "system/HotkeyManager.h"
+#include "system/MenuBarActionHandler.h"
+#include "system/MenuBarManager.h"
+
+#include <memory>
+
+class KeyValueStore;
+class LocalizationManager;
+class MainWindow;
+
+// The composition root: the user's settings, the interface language, the controller, output, hot-key and
+// status-area backends, the keyboard simulator, the hot-key and menu-bar managers, and the one window
+// (which owns the controller manager and the mapping store). The members are destroyed in reverse order:
+// the window and its manager first, then the managers, then the keyboard simulator (which completes a tap
+// in progress) and the output backend (which destroys its virtual device), and SDL last. Main thread.
+class ZandrelApp {
+public:
+    ZandrelApp();
+    ~ZandrelApp();
+    ZandrelApp(const ZandrelApp&) = delete;
+    ZandrelApp& operator=(const ZandrelApp&) = delete;
+
+    // Shows the window and runs the event loop until Quit, closing the window, SIGTERM or SIGINT.
+    int run();
+
+    MainWindow& window() const { return *m_window; }
+
+    // Where SDL's community mapping database is read from: beside the settings file.
+    static QString mappingDatabasePath(const KeyValueStore& settings);
+
+private:
+    static void quit();
+
+    TerminationSignals m_signals;
+    KeyValueStore& m_settings;
+    LocalizationManager& m_localization;
+    std::unique_ptr<ControllerServices> m_controllers;
+    std::unique_ptr<InputOutput> m_output;
+    KeyboardSimulator m_keyboard;
+    QtFileSystemProbe m_files;
+    std::unique_ptr<HotkeyService> m_hotkeyService;
+    HotkeyManager m_hotkeyManager;
+    std::unique_ptr<StatusItemService> m_statusItems;
+    MenuBarActionHandler m_menuBarActions;
+    MenuBarManager m_menuBarManager;
+    std::unique_ptr<MainWindow> m_window;
+};

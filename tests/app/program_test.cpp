@@ -1,0 +1,103 @@
+// The program itself, as a separate process: it starts with scratch settings, says what it could and could
+// not set up, carries on, and ends in order on SIGTERM and SIGINT with exit status 0.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct ProgramRun {
+    QTemporaryDir home;
+    QProcess process;
+    QString output;
+
+    explicit ProgramRun(const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const QString& key : extra.keys()) {
+            environment.insert(key, extra.value(key));
+        }
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    void start() { process.start(QStringLiteral(ZANDREL_PROGRAM), {}); }
+    ~ProgramRun() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // Reads until `line` appears, for at most `milliseconds`.
+    bool waitForLine(const QString& line, int milliseconds = 20000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains(line)) {
+            if (timer.elapsed() > milliseconds || process.state() == QProcess::NotRunning) {
+                output += QString::fromUtf8(process.readAll());
+                return output.contains(line);
+            }
+            process.waitForReadyRead(100);
+            output += QString::fromUtf8(process.readAll());
+        }
+        return true;
+    }
+
+    // Sends `signalNumber` and waits for the exit; the exit status, or -1 when it did not end in order.
+    int endWith(int signalNumber) {
+        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        if (!process.waitForFinished(20000)) {
+            return -1;
+        }
+        output += QString::fromUtf8(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+TEST(Program, StartsOnTheDisplayAndEndsInOrderOnSigterm) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    EXPECT_TRUE(run.waitForLine(QStringLiteral("应用启动"))) << run.output.toStdString();
+    EXPECT_TRUE(run.waitForLine(QStringLiteral("✅ 热键已注册: Super + Shift + M")))
+        << run.output.toStdString();
+    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("🛑 收到 SIGTERM，正在退出")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("🔓 热键已注销")))
+        << "the hot key is released on the way out";
+}
+
+TEST(Program, EndsInOrderOnSigint) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
+    EXPECT_EQ(run.endWith(SIGINT), 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("🛑 收到 SIGINT，正在退出")));
+}
+
+TEST(Program, CarriesOnWithoutAnXDisplayAndWithUnwritableSettings) {
+    QProcessEnvironment headless;
+    headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    headless.insert(QStringLiteral("DISPLAY"), QString());
+    ProgramRun run(headless);
+    // A settings location that cannot be created: a file stands where the directory should be.
+    QFile blocker(run.home.filePath(QStringLiteral("config")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    run.start();
+    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键注册失败"))) << run.output.toStdString();
+    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+}
+
+}  // namespace

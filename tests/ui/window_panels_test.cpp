@@ -1,0 +1,336 @@
+// The window's own panels: texts and visibility per state in both languages, the language menu, the FIX
+// button, plain device text, and the window's size limits and column widths.
+#include "model/LocalizationManager.h"
+#include "store/MappingStore.h"
+#include "ui/AppTheme.h"
+#include "ui/ElidedLabel.h"
+#include "ui/FramedBox.h"
+#include "ui/HeaderView.h"
+#include "ui/LanguageMenuButton.h"
+#include "ui/RetroButton.h"
+#include "ui/RetroCard.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+
+using testing_support::processEventsFor;
+using testing_support::waitUntil;
+
+namespace {
+
+const AppLanguage en = AppLanguage::english;
+const AppLanguage zh = AppLanguage::chinese;
+
+class WindowPanelsTest : public WindowFixture {};
+
+TEST_F(WindowPanelsTest, HeaderTextsInBothLanguages) {
+    struct Case {
+        AppLanguage language;
+        const char* title;
+        const char* version;
+        const char* hotkeyTitle;
+        const char* hotkeyHint;
+        const char* code;
+    };
+    const Case cases[] = {
+        {en, "ORVANDEL_GAMEPAD.EXE", "> STATUS: ONLINE | VERSION 1.0.4", "GLOBAL_HOTKEY",
+         "Super + ⇧ + M to toggle", "EN"},
+        {zh, "ORVANDEL手柄.EXE", "> 状态: 在线 | 版本 1.0.4", "全局热键", "Super + ⇧ + M 快速切换", "中文"},
+        {en, "ORVANDEL_GAMEPAD.EXE", "> STATUS: ONLINE | VERSION 1.0.4", "GLOBAL_HOTKEY",
+         "Super + ⇧ + M to toggle", "EN"},
+    };
+    for (const Case& c : cases) {
+        setLanguage(c.language);
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        EXPECT_EQ(find<QLabel>("title")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(find<QLabel>("versionLine")->text(), QString::fromUtf8(c.version));
+        EXPECT_EQ(find<QLabel>("hotkeyTitle")->text(), QString::fromUtf8(c.hotkeyTitle));
+        EXPECT_EQ(find<QLabel>("hotkeyHint")->text(), QString::fromUtf8(c.hotkeyHint));
+        auto* menuButton = find<LanguageMenuButton>("languageMenu");
+        EXPECT_EQ(menuButton->text(), QString::fromUtf8(c.code));
+        // Both entries by their own names, English first, the check mark on the current one only.
+        const QList<QAction*> entries = menuButton->languageMenu()->actions();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0]->text(), "English");
+        EXPECT_EQ(entries[1]->text(), "简体中文");
+        EXPECT_EQ(!entries[0]->icon().isNull(), c.language == en);
+        EXPECT_EQ(!entries[1]->icon().isNull(), c.language == zh);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+    }
+}
+
+TEST_F(WindowPanelsTest, LanguageMenuWritesTheChoice) {
+    testing_support::ScratchSettings ownScratch;
+    QSettingsStore ownSettings(ownScratch.filePath());
+    LocalizationManager localization(ownSettings);
+    HeaderView header(localization);
+    LanguageMenuButton* button = header.languageMenuButton();
+
+    button->actionFor(zh)->trigger();
+    EXPECT_EQ(localization.currentLanguage(), zh);
+    EXPECT_EQ(button->text(), "中文");
+    EXPECT_EQ(header.findChild<QLabel*>("title")->text(), "ORVANDEL手柄.EXE");
+    QSettingsStore reread(ownScratch.filePath());
+    EXPECT_EQ(reread.value(LocalizationManager::kSettingsKey),
+              std::optional<QVariant>(QStringLiteral("中文")));
+
+    button->actionFor(en)->trigger();
+    EXPECT_EQ(QSettingsStore(ownScratch.filePath()).value(LocalizationManager::kSettingsKey),
+              std::optional<QVariant>(QStringLiteral("EN")));
+}
+
+TEST_F(WindowPanelsTest, ConnectionCardPerState) {
+    struct Case {
+        const char* what;
+        AppLanguage language;
+        const char* tag;
+        QColor tagColour;
+        const char* name;
+        const char* inputLine;  // null: no input line
+        QColor connectorColour;
+    };
+    const QString pad = QStringLiteral("Xbox Wireless Controller");
+    const QString b = QStringLiteral(": ") + englishName(GamepadButton::buttonB);
+    const QString bZh = QStringLiteral(": ") + chineseName(GamepadButton::buttonB);
+    const auto check = [&](const Case& c) {
+        setLanguage(c.language);
+        SCOPED_TRACE(c.what);
+        auto* tag = find<ThemedLabel>("connectionTag");
+        EXPECT_EQ(tag->text(), QString::fromUtf8(c.tag));
+        EXPECT_EQ(tag->color(), c.tagColour);
+        EXPECT_EQ(find<QLabel>("deviceName")->text(), QString::fromUtf8(c.name));
+        auto* input = find<QLabel>("inputLine");
+        EXPECT_EQ(!input->isHidden(), c.inputLine != nullptr);
+        if (c.inputLine) {
+            EXPECT_EQ(input->text(), QString::fromUtf8(c.inputLine));
+        }
+        EXPECT_EQ(find<ThemedLabel>("connectorSymbol")->color(), c.connectorColour);
+        EXPECT_FALSE(find<QLabel>("connectorSymbol")->pixmap().isNull());
+    };
+    const QColor success = AppTheme::success();
+    const QColor accent = AppTheme::accent();
+    const QColor grey = AppTheme::secondaryText();
+
+    check({"never connected", en, "[ DISCONNECTED ]", accent, "NO DEVICE FOUND", nullptr, grey});
+    check({"never connected", zh, "[ 未连接 ]", accent, "未发现设备", nullptr, grey});
+
+    auto controller = connectController(pad);
+    const QByteArray padUtf8 = pad.toUtf8();
+    check({"connected, nothing pressed", en, "[ ONLINE ]", success, padUtf8.constData(), nullptr, success});
+    press(*controller, GamepadButton::buttonB);
+    const QByteArray inputEn = (QStringLiteral("INPUT") + b).toUtf8();
+    const QByteArray inputZh = (QStringLiteral("输入") + bZh).toUtf8();
+    check({"connected, B pressed", en, "[ ONLINE ]", success, padUtf8.constData(), inputEn.constData(),
+           success});
+    check(
+        {"connected, B pressed", zh, "[ 在线 ]", success, padUtf8.constData(), inputZh.constData(), success});
+
+    disconnectController(controller);
+    check({"disconnected after use", en, "[ DISCONNECTED ]", accent, "NO DEVICE FOUND", inputEn.constData(),
+           grey});
+    check({"disconnected after use", zh, "[ 未连接 ]", accent, "未发现设备", inputZh.constData(), grey});
+}
+
+TEST_F(WindowPanelsTest, DeviceNamesArePlainTextOnOneLine) {
+    window->show();
+    const QString hostile = QStringLiteral("<b>Bold</b> <img src=x> &amp; ") + QString(80, QLatin1Char('W'));
+    connectController(hostile);
+    auto* name = find<ElidedLabel>("deviceName");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), hostile);
+    const QString shown = name->displayedText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<b>Bold</b>"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "truncated: " << shown.toStdString();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(shown), name->contentsRect().width());
+    for (QLabel* label : window->findChildren<ThemedLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowPanelsTest, PermissionCardPerState) {
+    struct Case {
+        bool granted;
+        AppLanguage language;
+        const char* state;
+        QColor square;
+        const char* fix;  // null: no FIX button
+    };
+    const Case cases[] = {
+        {true, en, "GRANTED", AppTheme::success(), nullptr},
+        {true, zh, "已授权", AppTheme::success(), nullptr},
+        {false, en, "DENIED", AppTheme::accent(), "FIX"},
+        {false, zh, "未授权", AppTheme::accent(), "修复"},
+    };
+    for (const Case& c : cases) {
+        setPermission(c.granted);
+        setLanguage(c.language);
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(find<QLabel>("permissionState")->text(), QString::fromUtf8(c.state));
+        EXPECT_EQ(find<FramedBox>("permissionSquare")->fill(), c.square);
+        auto* fix = find<RetroButton>("fixButton");
+        EXPECT_EQ(!fix->isHidden(), c.fix != nullptr);
+        if (c.fix) {
+            EXPECT_EQ(fix->text(), QString::fromUtf8(c.fix));
+            EXPECT_EQ(fix->fill(), AppTheme::accent());
+        }
+    }
+}
+
+TEST_F(WindowPanelsTest, FixOpensTheInstalledHelpPage) {
+    window->show();
+    setPermission(false);
+    auto* fix = find<RetroButton>("fixButton");
+    QTest::mouseClick(fix, Qt::LeftButton);
+    ASSERT_EQ(urls.opened.size(), 1u);
+    const QUrl url = urls.opened.front();
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url.toLocalFile(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                 QStringLiteral("/../share/zandrel/input-permission.html")));
+    EXPECT_FALSE(manager().hasAccessibilityPermission()) << "the click changes nothing in the program";
+}
+
+TEST_F(WindowPanelsTest, MappingSwitchPerState) {
+    struct Case {
+        bool enabled;
+        AppLanguage language;
+        const char* label;
+        const char* refresh;  // null: no refresh button
+    };
+    const Case cases[] = {
+        {false, en, "ACTIVE_MAPPING", nullptr},
+        {false, zh, "激活映射", nullptr},
+        {true, en, "ACTIVE_MAPPING", "REFRESH_SYSTEM"},
+        {true, zh, "激活映射", "刷新系统"},
+    };
+    for (const Case& c : cases) {
+        model().setEnabled(c.enabled);
+        setLanguage(c.language);
+        SCOPED_TRACE(c.label);
+        auto* checkbox = find<QCheckBox>("mappingCheckbox");
+        EXPECT_EQ(checkbox->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(checkbox->isChecked(), c.enabled);
+        auto* refresh = find<RetroButton>("refreshButton");
+        EXPECT_EQ(!refresh->isHidden(), c.refresh != nullptr);
+        if (c.refresh) {
+            EXPECT_EQ(refresh->text(), QString::fromUtf8(c.refresh));
+            EXPECT_EQ(refresh->fill(), AppTheme::secondaryAccent());
+        }
+    }
+}
+
+TEST_F(WindowPanelsTest, TickingTheCheckboxRunsTheHandlerAndRefreshChecksAgain) {
+    window->show();
+    auto* checkbox = find<QCheckBox>("mappingCheckbox");
+    QTest::mouseClick(checkbox, Qt::LeftButton, {}, QPoint(8, checkbox->height() / 2));
+    EXPECT_TRUE(model().isEnabled());
+    auto* refresh = find<RetroButton>("refreshButton");
+    ASSERT_TRUE(refresh->isVisible());
+    output.trusted = false;
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return !manager().hasAccessibilityPermission(); }));
+    EXPECT_EQ(find<QLabel>("permissionState")->text(), "DENIED");
+
+    // The hot key moves the checkbox too.
+    ASSERT_TRUE(hotkeys.press()) << "registered when the window came on screen";
+    EXPECT_FALSE(checkbox->isChecked());
+    EXPECT_TRUE(refresh->isHidden());
+}
+
+TEST_F(WindowPanelsTest, MenuBarSwitchPerState) {
+    struct Case {
+        bool on;
+        AppLanguage language;
+        const char* label;
+    };
+    const Case cases[] = {
+        {false, en, "MENU_BAR_MODE"}, {false, zh, "菜单栏模式"},    {true, en, "MENU_BAR_MODE"},
+        {true, zh, "菜单栏模式"},     {false, en, "MENU_BAR_MODE"},
+    };
+    for (const Case& c : cases) {
+        model().setMenuBarMode(c.on);
+        setLanguage(c.language);
+        SCOPED_TRACE(c.label);
+        auto* checkbox = find<QCheckBox>("menuBarCheckbox");
+        EXPECT_EQ(checkbox->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(checkbox->isChecked(), c.on);
+        auto* hint = find<QLabel>("menuBarHint");
+        EXPECT_EQ(!hint->isHidden(), c.on);
+        EXPECT_EQ(hint->text(), "App is hidden in menu bar") << "one form in both languages";
+    }
+}
+
+TEST_F(WindowPanelsTest, MenuBarCheckboxFollowsShowWindowAndAMissingStatusArea) {
+    window->show();
+    auto* checkbox = find<QCheckBox>("menuBarCheckbox");
+    checkbox->click();
+    EXPECT_TRUE(model().isMenuBarMode());
+    EXPECT_EQ(statusArea.liveItems, 1);
+    ASSERT_TRUE(statusArea.choose(QStringLiteral("Show Window")));
+    EXPECT_FALSE(checkbox->isChecked());
+    EXPECT_TRUE(find<QLabel>("menuBarHint")->isHidden());
+    EXPECT_EQ(statusArea.liveItems, 0);
+
+    statusArea.available = false;
+    checkbox->click();
+    EXPECT_FALSE(model().isMenuBarMode());
+    EXPECT_FALSE(checkbox->isChecked()) << "the checkbox shows the mode, which stayed off";
+}
+
+TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {
+    window->show();
+    window->resize(600, 400);
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_GE(window->width(), 1000);
+    EXPECT_GE(window->height(), 800);
+    EXPECT_GE(window->minimumSizeHint().width(), 1000);
+    EXPECT_GE(window->minimumSizeHint().height(), 800);
+    EXPECT_EQ(content().sizeHint(), QSize(1100, 800));
+}
+
+TEST_F(WindowPanelsTest, ColumnsAtTheIdealWidth) {
+    window->resize(1100, 800);
+    window->show();
+    processEventsFor(std::chrono::milliseconds(50));
+    QWidget* column = content().scrollArea()->widget();
+    const auto bodyIn = [column](FramedBox* box) {
+        return QRect(box->mapTo(column, box->bodyRect().topLeft()), box->bodyRect().size());
+    };
+    const QList<RetroCard*> cards =
+        find<QWidget>("leftColumn")->findChildren<RetroCard*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cards.size(), 7);
+    const QStringList order = {
+        "connectionStatusViewCard",    "permissionStatusViewCard", "toggleViewCard",
+        "joystickMouseViewCard",       "menuBarModeViewCard",      "gamepadDetailsViewCard",
+        "supportedControllersViewCard"};
+    QWidget* mappingList = find<QWidget>("mappingListView");
+    const QRect list(mappingList->mapTo(column, QPoint(0, 0)), mappingList->size());
+    const QRect header = bodyIn(find<HeaderView>("headerView"));
+    int previousBottom = -1;
+    for (int i = 0; i < order.size(); ++i) {
+        auto* card = find<RetroCard>(order[i].toLatin1().constData());
+        const QRect body = bodyIn(card);
+        EXPECT_EQ(body.width(), 320) << order[i].toStdString();
+        EXPECT_EQ(body.left(), 40);
+        if (previousBottom >= 0) {
+            EXPECT_EQ(body.top() - previousBottom - 1, 24) << "gap above " << order[i].toStdString();
+        }
+        previousBottom = body.bottom();
+        EXPECT_EQ(card->requestedShadowColor(), i == 0   ? AppTheme::withOpacity(AppTheme::success(), 0.3)
+                                                : i == 1 ? AppTheme::withOpacity(AppTheme::accent(), 0.3)
+                                                         : QColor(Qt::black));
+    }
+    EXPECT_EQ(header.left(), 40);
+    EXPECT_EQ(header.top(), 40);
+    EXPECT_EQ(list.left() - (40 + 320), 24);
+    EXPECT_EQ(list.right(), header.right()) << "both columns span the header's width";
+    EXPECT_EQ(column->width() - 1 - header.right(), 40);
+    EXPECT_EQ(bodyIn(cards.front()).top() - header.bottom() - 1, 32);
+}
+
+}  // namespace
