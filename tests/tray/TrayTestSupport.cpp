@@ -5,6 +5,7 @@
 #include <memory>
 
 // Xlib last: its macros clash with Qt's names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -62,6 +63,38 @@ WindowPlace placeOf(unsigned long xWindow) {
     place.isEmbedded = parent != root && attributes.map_state == IsViewable;
     place.center = QPoint(x, y);
     return place;
+}
+
+QStringList netWmState(unsigned long xWindow) {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    QStringList names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (!display ||
+        XGetWindowProperty(display, xWindow, XInternAtom(display, "_NET_WM_STATE", False), 0, 1024, False,
+                           XA_ATOM, &type, &format, &count, &remaining, &data) != Success) {
+        return names;
+    }
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        char* name = XGetAtomName(display, atoms[i]);
+        names << QString::fromLatin1(name);
+        XFree(name);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return names;
+}
+
+bool hasWindowManager() {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    return display && XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != 0;
 }
 
 void clickAt(QPoint globalPosition, int button) {

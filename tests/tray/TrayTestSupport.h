@@ -27,6 +27,11 @@ struct WindowPlace {
 };
 WindowPlace placeOf(unsigned long xWindow);
 
+// The names of the states in the window's _NET_WM_STATE property.
+QStringList netWmState(unsigned long xWindow);
+// Whether a window manager runs (it owns the WM_S0 selection).
+bool hasWindowManager();
+
 // Input through XTest, as a user's on the X server of DISPLAY.
 void clickAt(QPoint globalPosition, int button);
 // Presses the keys (X keysyms) in order and releases them in reverse.
