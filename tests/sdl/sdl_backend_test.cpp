@@ -144,6 +144,25 @@ TEST_F(SdlBackendTest, EveryElementReadsPressedAndFiresItsHandlerOncePerChange) 
     }
 }
 
+TEST_F(SdlBackendTest, APressReleasedAtOnceStillReachesTheSnapshotAndTheHandler) {
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x054c, 0x09cc, QStringLiteral("Wireless Controller"), true}, pad);
+    ASSERT_TRUE(controller);
+    const auto profile = controller->extendedGamepad();
+    std::vector<ButtonChange> changes;
+    profile->setPressedChangedHandler(GamepadButton::buttonX,
+                                      [&](const ButtonChange& change) { changes.push_back(change); });
+    for (int i = 0; i < 3; ++i) {
+        pad->setButton(GamepadButton::buttonX, true);
+        pad->setButton(GamepadButton::buttonX, false);
+    }
+    ASSERT_TRUE(waitUntil([&] { return changes.size() == 6; }));
+    EXPECT_EQ(profile->pressCount(GamepadButton::buttonX), 3u);
+    EXPECT_EQ(changes[4].pressSerial, 3u);
+    EXPECT_TRUE(changes[4].pressed);
+    EXPECT_FALSE(changes[5].pressed);
+}
+
 TEST_F(SdlBackendTest, ATriggerCountsAsPressedAboveHalfTravel) {
     std::unique_ptr<SdlVirtualPad> pad;
     const auto controller = connect({0x054c, 0x0ce6, QStringLiteral("DualSense"), true}, pad);

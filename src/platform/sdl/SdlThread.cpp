@@ -75,7 +75,7 @@ void SdlThread::run(QString mappingDatabasePath, Hooks hooks) {
         return;
     }
     loop(hooks);
-    runQueuedCommands();
+    runQueuedCommands(hooks);
     hooks.stopping();
     SDL_Quit();
 }
@@ -97,11 +97,8 @@ bool SdlThread::initialise(const QString& mappingDatabasePath) {
 
 void SdlThread::loop(const Hooks& hooks) {
     for (;;) {
-        runQueuedCommands();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            hooks.event(event);
-        }
+        runQueuedCommands(hooks);
+        pump(hooks);
         std::unique_lock lock(m_mutex);
         m_wake.wait_for(lock, kPumpInterval, [this] { return m_stopRequested || !m_commands.empty(); });
         if (m_stopRequested) {
@@ -110,13 +107,23 @@ void SdlThread::loop(const Hooks& hooks) {
     }
 }
 
-void SdlThread::runQueuedCommands() {
+void SdlThread::runQueuedCommands(const Hooks& hooks) {
     std::vector<Command> commands;
     {
         std::lock_guard lock(m_mutex);
         commands.swap(m_commands);
     }
+    // A pump after each command: a virtual pad's press and release queued back to back reach SDL as two
+    // updates, not as one that shows neither.
     for (const Command& command : commands) {
         command();
+        pump(hooks);
+    }
+}
+
+void SdlThread::pump(const Hooks& hooks) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        hooks.event(event);
     }
 }

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The one thread that owns SDL. It sets the hints, initialises the game-controller subsystem, adds the
-// user's mapping database, then loops: run the commands other threads queued, pump and hand every
-// event to the owner, sleep until the next pump or the next command. No other thread calls SDL.
+// user's mapping database, then loops: run the commands other threads queued (pumping after each), pump
+// and hand every event to the owner, sleep until the next pump or the next command. No other thread
+// calls SDL.
 class SdlThread {
 public:
     using Command = std::function<void()>;
@@ -48,7 +49,9 @@ private:
     void run(QString mappingDatabasePath, Hooks hooks);
     bool initialise(const QString& mappingDatabasePath);
     void loop(const Hooks& hooks);
-    void runQueuedCommands();
+    void runQueuedCommands(const Hooks& hooks);
+    // Pumps SDL and hands every event to the owner.
+    static void pump(const Hooks& hooks);
 
     std::thread m_thread;
     std::mutex m_mutex;

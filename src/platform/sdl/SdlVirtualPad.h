@@ -19,10 +19,11 @@ struct VirtualPadSpec {
 };
 
 // An in-process virtual controller (SDL_JoystickAttachVirtualEx) inside the SDL backend, for tests and
-// benchmarks. Every SDL call runs on the backend's SDL thread: attach() waits until the device is
-// attached; the setters only queue the change on the SDL thread and return at once (the SDL thread
-// applies queued changes in order, at once when it is idle, and then pumps, so the backend sees them
-// within about a millisecond). Use the pad from one thread at a time (tests use the main thread).
+// benchmarks. Every SDL call runs on the backend's SDL thread: attach() and detach() wait until SDL has
+// done them; the setters only queue the change on the SDL thread and return at once. The SDL thread,
+// woken by the queue, applies the changes in order and pumps SDL after each one, so every change (also a
+// press released at once) reaches the backend's snapshot as a change of its own, within about a
+// millisecond. Use the pad from one thread at a time (tests use the main thread).
 class SdlVirtualPad {
 public:
     // Attaches a virtual device to `services` (must come from createSdlControllerServices); null on

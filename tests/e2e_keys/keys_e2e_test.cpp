@@ -1,0 +1,164 @@
+// The whole spine for real: an SDL virtual controller, the SDL backend, the controller manager with
+// mapping on, the keyboard simulator and XTest, received by a separate X client window holding the focus.
+
+#include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
+#include "output/KeyboardSimulator.h"
+#include "platform/qt/QtFileSystemProbe.h"
+#include "platform/sdl/SdlControllerServices.h"
+#include "platform/sdl/SdlVirtualPad.h"
+#include "platform/x11/XTestOutput.h"
+#include "support/TestSupport.h"
+#include "support/XKeyReceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using testing_support::processEventsFor;
+using testing_support::waitUntil;
+using Type = XKeyReceiver::Type;
+using namespace std::chrono_literals;
+
+namespace {
+
+class KeysEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(receiver.isOpen()) << receiver.error();
+        ASSERT_TRUE(backend) << "no X display with XTEST";
+        LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+        keyboard = std::make_unique<KeyboardSimulator>(*backend);
+        services = createSdlControllerServices(QString());
+        manager = std::make_unique<GameControllerManager>(
+            ControllerManagerServices{*services, *keyboard, *backend, files});
+        pad = SdlVirtualPad::attach(*services,
+                                    {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
+        ASSERT_TRUE(pad);
+        ASSERT_TRUE(
+            waitUntil([&] { return manager->isControllerConnected() && manager->isExtendedGamepad(); }));
+        manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::a),
+                                 ButtonMapping(GamepadButton::buttonA, KeyboardKey::space),
+                                 ButtonMapping(GamepadButton::rightTrigger, KeyboardKey::f5)});
+        receiver.settle();
+        receiver.clear();
+    }
+
+    void TearDown() override {
+        pad.reset();
+        manager.reset();
+        keyboard.reset();
+        services.reset();
+    }
+
+    // Waits until the taps asked for so far have arrived and nothing more comes.
+    void settle() {
+        processEventsFor(150ms);
+        keyboard->waitUntilIdle();
+        receiver.settle(150ms);
+    }
+
+    // Every key event received, as (press?, keysym) pairs.
+    std::vector<std::pair<bool, unsigned long>> keyEvents() const {
+        std::vector<std::pair<bool, unsigned long>> keys;
+        for (const auto& event : receiver.events()) {
+            if (event.type == Type::keyPress || event.type == Type::keyRelease) {
+                keys.emplace_back(event.type == Type::keyPress, event.keysym);
+            }
+        }
+        return keys;
+    }
+
+    void expectTaps(unsigned long keysym, std::size_t taps) {
+        std::vector<std::pair<bool, unsigned long>> expected;
+        for (std::size_t i = 0; i < taps; ++i) {
+            expected.emplace_back(true, keysym);
+            expected.emplace_back(false, keysym);
+        }
+        EXPECT_EQ(keyEvents(), expected);
+        const auto presses = receiver.events(Type::keyPress);
+        const auto releases = receiver.events(Type::keyRelease);
+        // The key is held 50 ms; the server stamps events in whole milliseconds.
+        for (std::size_t i = 0; i < std::min(presses.size(), releases.size()); ++i) {
+            EXPECT_GE(releases[i].serverTime - presses[i].serverTime, 49u) << "tap " << i;
+        }
+    }
+
+    XKeyReceiver receiver;
+    std::unique_ptr<InputOutput> backend = createXTestOutput();
+    QtFileSystemProbe files;
+    std::unique_ptr<KeyboardSimulator> keyboard;
+    std::unique_ptr<ControllerServices> services;
+    std::unique_ptr<GameControllerManager> manager;
+    std::unique_ptr<SdlVirtualPad> pad;
+};
+
+TEST_F(KeysEndToEnd, OnePressIsOneTapOfTheMappedKey) {
+    pad->setButton(GamepadButton::buttonB, true);
+    processEventsFor(120ms);
+    pad->setButton(GamepadButton::buttonB, false);
+    settle();
+    expectTaps(XK_a, 1);
+    EXPECT_EQ(manager->lastKeyboardKeyPressed(), KeyboardKey::a);
+    EXPECT_EQ(manager->debugMessage(), QStringLiteral("✅ B → A"));
+}
+
+TEST_F(KeysEndToEnd, APressShorterThanAPollIntervalIsStillOneTap) {
+    pad->setButton(GamepadButton::buttonA, true);
+    pad->setButton(GamepadButton::buttonA, false);
+    settle();
+    expectTaps(XK_space, 1);
+}
+
+TEST_F(KeysEndToEnd, AHeldButtonIsOneTap) {
+    pad->setButton(GamepadButton::rightTrigger, true);
+    processEventsFor(600ms);
+    settle();
+    expectTaps(XK_F5, 1);
+    pad->setButton(GamepadButton::rightTrigger, false);
+    settle();
+    expectTaps(XK_F5, 1);
+}
+
+TEST_F(KeysEndToEnd, TwoPressesAreTwoTaps) {
+    for (int i = 0; i < 2; ++i) {
+        pad->setButton(GamepadButton::buttonB, true);
+        processEventsFor(80ms);
+        pad->setButton(GamepadButton::buttonB, false);
+        processEventsFor(80ms);
+    }
+    settle();
+    expectTaps(XK_a, 2);
+}
+
+TEST_F(KeysEndToEnd, HandOverFromPressToKeyPressReceived) {
+    constexpr int kPresses = 300;
+    std::vector<double> latencies;
+    latencies.reserve(kPresses);
+    for (int i = 0; i < kPresses; ++i) {
+        const auto pressed = std::chrono::steady_clock::now();
+        pad->setButton(GamepadButton::buttonB, true);
+        ASSERT_TRUE(waitUntil([&] { return receiver.events(Type::keyPress).size() == std::size_t(i + 1); }));
+        latencies.push_back(
+            std::chrono::duration<double, std::micro>(receiver.events(Type::keyPress).back().at - pressed)
+                .count());
+        pad->setButton(GamepadButton::buttonB, false);
+        ASSERT_TRUE(
+            waitUntil([&] { return receiver.events(Type::keyRelease).size() == std::size_t(i + 1); }));
+    }
+    settle();
+    expectTaps(XK_a, kPresses);
+    std::sort(latencies.begin(), latencies.end());
+    const double median = latencies[latencies.size() / 2];
+    const double p99 = latencies[latencies.size() * 99 / 100];
+    std::printf("📏 press → KeyPress received over %d presses: median %.0f µs, p99 %.0f µs, max %.0f µs\n",
+                kPresses, median, p99, latencies.back());
+    std::fflush(stdout);
+    RecordProperty("median_us", static_cast<int>(median));
+    RecordProperty("p99_us", static_cast<int>(p99));
+}
+
+}  // namespace
