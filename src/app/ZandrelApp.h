@@ -33,6 +33,8 @@ public:
     int run();
 
     MainWindow& window() const { return *m_window; }
+    // The controller backend, for attaching virtual pads in tests.
+    ControllerServices& controllerServices() const { return *m_controllers; }
 
     // Where SDL's community mapping database is read from: beside the settings file.
     static QString mappingDatabasePath(const KeyValueStore& settings);
