@@ -9,7 +9,6 @@
 #include "ui/RetroButton.h"
 #include "ui/ThemedLabel.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -37,7 +36,7 @@ constexpr std::array<Family, 4> kFamilies = {{
 SupportedControllersView::SupportedControllersView(GameControllerManager& manager, QWidget* parent)
     : QWidget(parent),
       m_manager(manager),
-      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      m_openUrl(desktopUrlOpener()),
       m_title(new ThemedLabel(Fonts::captionTitle(), AppTheme::text(), this)) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -72,8 +71,11 @@ SupportedControllersView::SupportedControllersView(GameControllerManager& manage
     m_download->setObjectName(QStringLiteral("downloadDriver"));
     m_download->setFont(Fonts::system(9, QFont::Bold));
     m_download->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_download, &RetroButton::clicked, this,
-            [this] { m_openUrl(QUrl(QString::fromLatin1(kDriverPageUrl))); });
+    connect(m_download, &RetroButton::clicked, this, [this] {
+        if (m_openUrl) {
+            m_openUrl(QUrl(QString::fromLatin1(kDriverPageUrl)));
+        }
+    });
     note->addWidget(m_download);
     stack->addWidget(box);
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "controller/ControllerType.h"
+#include "ui/UrlOpener.h"
 
-#include <QUrl>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class GameControllerManager;
 class ThemedLabel;
@@ -23,8 +22,6 @@ public:
     static constexpr int kRowSpacing = 6;
     // The Linux kernel's page on the xpad driver.
     static constexpr const char* kDriverPageUrl = "https://docs.kernel.org/input/devices/xpad.html";
-
-    using UrlOpener = std::function<void(const QUrl&)>;
 
     explicit SupportedControllersView(GameControllerManager& manager, QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 
 #include <QLayout>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -29,6 +30,28 @@ std::vector<MappingRow*> highlightedRows(const MappingListView& view) {
         }
     }
     return rows;
+}
+
+// Whether any pixel of `area` of `picture` is `color` (opaque, as drawn), give or take rounding.
+bool drawsColor(const QImage& picture, const QRect& area, const QColor& color) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) <= 3 && std::abs(pixel.green() - color.green()) <= 3 &&
+                std::abs(pixel.blue() - color.blue()) <= 3) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// `color` at its opacity over white.
+QColor overWhite(const QColor& color) {
+    const auto blend = [&](int channel) {
+        return qRound(channel * color.alphaF() + 255 * (1 - color.alphaF()));
+    };
+    return QColor(blend(color.red()), blend(color.green()), blend(color.blue()));
 }
 
 class MappingListTest : public PanelTest {
@@ -82,6 +105,16 @@ TEST_F(MappingListTest, RowTextsFollowTheStoreAndTheLanguage) {
         EXPECT_EQ(view.row(GamepadButton::leftTrigger)->keyLabel()->text(),
                   displayName(KeyboardKey::f5, language));
         EXPECT_EQ(view.row(GamepadButton::buttonA)->keyLabel()->text(), "---");
+    }
+    // As drawn: a mapped key in blue, "---" faded, on the white key cell.
+    const QColor faded = overWhite(AppTheme::withOpacity(AppTheme::secondaryText(), 0.5));
+    for (const auto& [button, color] : {std::pair{GamepadButton::leftTrigger, AppTheme::secondaryAccent()},
+                                        std::pair{GamepadButton::buttonA, faded}}) {
+        MappingRow* row = view.row(button);
+        const QImage picture = row->grab().toImage();
+        const QRect key = row->keyLabel()->geometry().translated(row->keyCell()->pos());
+        EXPECT_TRUE(drawsColor(picture, key, color)) << rawValue(button).toStdString();
+        EXPECT_FALSE(drawsColor(picture, key, Qt::black)) << rawValue(button).toStdString();
     }
 }
 

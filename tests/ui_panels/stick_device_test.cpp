@@ -161,8 +161,8 @@ TEST_F(DevicePanelTest, TheDetectedFamilyAloneIsInAccent) {
     };
     const std::vector<Case> cases = {
         {"Xbox Wireless Controller", "Xbox One", ControllerType::xbox},
-        {"DUALSHOCK 4 Wireless Controller", "DualShock 4", ControllerType::ps4},
-        {"DualSense Wireless Controller", "DualSense", ControllerType::ps5},
+        {"PS4 Controller", "DualShock 4", ControllerType::ps4},
+        {"PS5 Controller", "DualSense", ControllerType::ps5},
         {"Nintendo Switch Pro Controller", "Switch Pro Controller", ControllerType::switchPro},
     };
     const std::vector<ControllerType> rows = {ControllerType::xbox, ControllerType::ps4, ControllerType::ps5,
