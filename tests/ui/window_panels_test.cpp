@@ -6,6 +6,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FramedBox.h"
 #include "ui/HeaderView.h"
+#include "ui/KeyPickerView.h"
 #include "ui/LanguageMenuButton.h"
 #include "ui/RetroButton.h"
 #include "ui/RetroCard.h"
@@ -280,6 +281,26 @@ TEST_F(WindowPanelsTest, MenuBarCheckboxFollowsShowWindowAndAMissingStatusArea) 
     checkbox->click();
     EXPECT_FALSE(model().isMenuBarMode());
     EXPECT_FALSE(checkbox->isChecked()) << "the checkbox shows the mode, which stayed off";
+}
+
+TEST_F(WindowPanelsTest, ASelectedButtonPresentsTheKeyPickerUntilAKeyIsChosen) {
+    window->show();
+    const auto picker = [this]() -> KeyPickerView* {
+        for (KeyPickerView* view : window->findChildren<KeyPickerView*>()) {
+            if (view->isVisible()) {
+                return view;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(picker(), nullptr);
+    model().setSelectedGamepadButton(GamepadButton::rightShoulder);
+    ASSERT_TRUE(waitUntil([&] { return picker() != nullptr; }));
+    EXPECT_EQ(picker()->gamepadButton(), GamepadButton::rightShoulder);
+    model().selectKey(KeyboardKey::f1);
+    EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
+    EXPECT_EQ(content().mappingStore().getKeyboardKey(GamepadButton::rightShoulder),
+              std::optional(KeyboardKey::f1));
 }
 
 TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {

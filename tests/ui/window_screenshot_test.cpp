@@ -1,10 +1,11 @@
 // Pictures of the whole window on a real X server, one per language, written to the build tree
-// (screenshots/window-en.png, window-zh.png) for a person to compare with the design.
+// (screenshots/window-en.png, window-zh.png, and the whole scrolling column as content-*.png) for a person to compare with the design.
 #include "ui/WindowFixture.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
 
 using testing_support::processEventsFor;
 
@@ -21,6 +22,7 @@ TEST_F(WindowScreenshotTest, WholeWindowInEachLanguage) {
     press(*controller, GamepadButton::buttonB);
     setPermission(false);
     model().setEnabled(true);
+    model().setMenuBarMode(true);
     window->resize(1100, 800);
     window->show();
     processEventsFor(std::chrono::milliseconds(300));
@@ -34,6 +36,10 @@ TEST_F(WindowScreenshotTest, WholeWindowInEachLanguage) {
         const QString name = language == AppLanguage::chinese ? QStringLiteral("window-zh.png")
                                                               : QStringLiteral("window-en.png");
         EXPECT_TRUE(picture.save(directory.filePath(name))) << name.toStdString();
+        // And the scrolling column at its full height, the cards below the fold included.
+        const QString column = language == AppLanguage::chinese ? QStringLiteral("content-zh.png")
+                                                                : QStringLiteral("content-en.png");
+        EXPECT_TRUE(content().scrollArea()->widget()->grab().save(directory.filePath(column)));
         // The background colour shows between the dots, left of the header.
         EXPECT_EQ(QColor(picture.pixel(5, 5)).rgb(), QColor(0xE0, 0xE0, 0xE0).rgb());
     }
