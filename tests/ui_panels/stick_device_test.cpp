@@ -68,6 +68,16 @@ TEST_F(StickPanelTest, TheSwitchShowsTheSettingsAndStartsAndStopsTheStickOnce) {
     EXPECT_EQ(out.lines().count(kStarted), 2);
 }
 
+TEST_F(PanelTest, TheValueFoundWhenThePanelIsBuiltStartsNothing) {
+    JoystickMouseController stick(output);
+    stick.setEnabled(true);
+    CapturedStdout out;
+    JoystickMouseView view(stick);
+    EXPECT_TRUE(view.toggle()->isChecked());
+    EXPECT_FALSE(stick.isRunning());
+    EXPECT_EQ(out.lines().count(kStarted), 0);
+}
+
 TEST_F(StickPanelTest, SlidersHoldExactGridValuesAtTheirEndsAndSteps) {
     view.toggle()->click();
     QSlider* mouse = view.mouseSlider()->slider();
@@ -138,6 +148,13 @@ TEST_F(DevicePanelTest, ANonExtendedPadReadsExtNoInAccentWithoutTheProbeButton) 
                   localized(language, "TYPE", "类型") + ": " + manager.gamepadType());
         EXPECT_FALSE(details.probeButton()->isVisible());
     }
+}
+
+TEST_F(DevicePanelTest, TheDevicesOwnTextShowsAsPlainText) {
+    connectController("<b>Pad</b>", "<i>Gamepad</i>");
+    EXPECT_EQ(details.typeLine()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(details.typeLine()->text(), "TYPE: " + manager.gamepadType());
+    EXPECT_TRUE(manager.gamepadType().contains("<"));
 }
 
 TEST_F(DevicePanelTest, AnExtendedPadReadsExtYesAndItsProbeButtonStartsTheProbe) {
