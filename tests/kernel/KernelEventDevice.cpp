@@ -34,6 +34,22 @@ std::string deviceName(int fd) {
 
 }  // namespace
 
+std::vector<KernelEventCode> withoutTimes(const std::vector<KernelInputEvent>& events) {
+    std::vector<KernelEventCode> codes;
+    for (const KernelInputEvent& event : events) {
+        codes.push_back({event.type, event.code, event.value});
+    }
+    return codes;
+}
+
+std::size_t countReports(const std::vector<KernelInputEvent>& events) {
+    std::size_t count = 0;
+    for (const KernelInputEvent& event : events) {
+        count += event.type == EV_SYN && event.code == SYN_REPORT;
+    }
+    return count;
+}
+
 KernelEventDevice::KernelEventDevice(const std::string& name, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {

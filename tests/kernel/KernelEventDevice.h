@@ -1,8 +1,11 @@
 #pragma once
 
+#include <linux/input-event-codes.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,24 @@ struct KernelInputEvent {
     std::int32_t value = 0;
     std::chrono::microseconds time{0};
 };
+
+// An event without its time, for comparing what arrived with what was expected.
+struct KernelEventCode {
+    std::uint16_t type = 0;
+    std::uint16_t code = 0;
+    std::int32_t value = 0;
+
+    friend bool operator==(const KernelEventCode&, const KernelEventCode&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const KernelEventCode& event) {
+        return out << "{type " << event.type << ", code " << event.code << ", value " << event.value << "}";
+    }
+};
+
+inline constexpr KernelEventCode kSynReport{EV_SYN, SYN_REPORT, 0};
+
+std::vector<KernelEventCode> withoutTimes(const std::vector<KernelInputEvent>& events);
+// The number of SYN_REPORTs: of complete frames.
+std::size_t countReports(const std::vector<KernelInputEvent>& events);
 
 // A reader of one event device under /dev/input, found by the name the device reports (EVIOCGNAME), the
 // way a desktop's input stack sees the device. Used from one thread.

@@ -80,6 +80,10 @@ bool KernelUinputGamepad::setAxis(int code, int value) {
     return send(EV_ABS, code, value) && send(EV_SYN, SYN_REPORT, 0);
 }
 
+bool KernelUinputGamepad::set(int type, int code, int value) {
+    return type == EV_KEY ? setButton(code, value != 0) : setAxis(code, value);
+}
+
 void KernelUinputGamepad::unplug() {
     if (m_fd >= 0) {
         ioctl(m_fd, UI_DEV_DESTROY);

@@ -21,6 +21,8 @@ public:
     // One EV_KEY (BTN_*) or EV_ABS (ABS_*) change, followed by SYN_REPORT. False when it was not written.
     bool setButton(int code, bool pressed);
     bool setAxis(int code, int value);
+    // Either of the two, by `type` (EV_KEY or EV_ABS).
+    bool set(int type, int code, int value);
     // Unplugs the pad now (the destructor then does nothing).
     void unplug();
 

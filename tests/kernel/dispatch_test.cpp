@@ -15,6 +15,7 @@
 #include <linux/input-event-codes.h>
 
 #include <chrono>
+#include <cstdio>
 
 using namespace std::chrono_literals;
 using testing_support::processEventsFor;
@@ -27,14 +28,6 @@ class NoFiles final : public FileSystemProbe {
 public:
     bool exists(const QString&) const override { return false; }
 };
-
-std::size_t reports(const std::vector<KernelInputEvent>& events) {
-    std::size_t count = 0;
-    for (const KernelInputEvent& event : events) {
-        count += event.type == EV_SYN && event.code == SYN_REPORT;
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -71,13 +64,9 @@ TEST(KernelDispatch, EachPadPressIsExactlyOneTapOfItsKey) {
     };
     for (const PressCase& pressCase : cases) {
         SCOPED_TRACE(pressCase.name);
-        const auto set = [&](int value) {
-            return pressCase.type == EV_KEY ? pad.setButton(pressCase.code, value != 0)
-                                            : pad.setAxis(pressCase.code, value);
-        };
-        ASSERT_TRUE(set(pressCase.pressedValue));
+        ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, pressCase.pressedValue));
         processEventsFor(pressCase.hold);
-        ASSERT_TRUE(set(0));
+        ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, 0));
 
         std::vector<KernelInputEvent> events;
         // The main thread's event loop delivers the press to the manager while the device is read.
@@ -86,7 +75,7 @@ TEST(KernelDispatch, EachPadPressIsExactlyOneTapOfItsKey) {
                 for (const KernelInputEvent& event : keyboardDevice.readFor(5ms)) {
                     events.push_back(event);
                 }
-                return reports(events) >= 2;
+                return countReports(events) >= 2;
             },
             5s));
         // Long enough for the 50 ms poller to have looked many times.
@@ -94,11 +83,13 @@ TEST(KernelDispatch, EachPadPressIsExactlyOneTapOfItsKey) {
         for (const KernelInputEvent& event : keyboardDevice.readFor(0ms)) {
             events.push_back(event);
         }
-        ASSERT_EQ(events.size(), 4u);
-        EXPECT_TRUE(events[0].type == EV_KEY && events[0].code == pressCase.key && events[0].value == 1);
-        EXPECT_TRUE(events[2].type == EV_KEY && events[2].code == pressCase.key && events[2].value == 0);
-        EXPECT_EQ(reports(events), 2u);
+        ASSERT_EQ(withoutTimes(events),
+                  (std::vector<KernelEventCode>{
+                      {EV_KEY, pressCase.key, 1}, kSynReport, {EV_KEY, pressCase.key, 0}, kSynReport}));
         EXPECT_GE(events[2].time - events[0].time, 50ms);
+        std::printf("⏱️  %s: 按住 %lld µs (内核时间戳)\n", pressCase.name,
+                    static_cast<long long>((events[2].time - events[0].time).count()));
+        std::fflush(stdout);
     }
     EXPECT_EQ(manager.lastKeyboardKeyPressed(), std::optional(KeyboardKey::space));
 

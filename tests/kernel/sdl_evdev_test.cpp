@@ -68,10 +68,6 @@ const PressCase kPressCases[] = {
     {"right trigger", EV_ABS, ABS_RZ, 255, GamepadButton::rightTrigger},
 };
 
-bool apply(KernelUinputGamepad& pad, int type, int code, int value) {
-    return type == EV_KEY ? pad.setButton(code, value != 0) : pad.setAxis(code, value);
-}
-
 }  // namespace
 
 TEST(SdlEvdev, KernelPadPluggedInLaterIsAnnouncedWithItsNameTypeAndProfile) {
@@ -135,12 +131,12 @@ TEST(SdlEvdev, EveryElementPressAndReleaseReachesTheSnapshotAndTheHandler) {
         calls.clear();
         const std::uint64_t countBefore = profile->pressCount(pressCase.button);
 
-        ASSERT_TRUE(apply(pad, pressCase.type, pressCase.code, pressCase.pressedValue));
+        ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, pressCase.pressedValue));
         ASSERT_TRUE(waitUntil([&] { return !calls.empty(); }));
         EXPECT_EQ(pressedButtons(), std::vector<GamepadButton>{pressCase.button});
         EXPECT_EQ(profile->pressCount(pressCase.button), countBefore + 1);
 
-        ASSERT_TRUE(apply(pad, pressCase.type, pressCase.code, 0));
+        ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, 0));
         ASSERT_TRUE(waitUntil([&] { return calls.size() >= 2; }));
         EXPECT_TRUE(pressedButtons().empty());
         ASSERT_EQ(calls.size(), 2u);

@@ -10,6 +10,7 @@
 #include <linux/input-event-codes.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,38 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-struct Expected {
-    std::uint16_t type;
-    std::uint16_t code;
-    std::int32_t value;
-};
-
-constexpr Expected kSyn{EV_SYN, SYN_REPORT, 0};
-
-std::vector<Expected> withoutTimes(const std::vector<KernelInputEvent>& events) {
-    std::vector<Expected> plain;
-    for (const KernelInputEvent& event : events) {
-        plain.push_back({event.type, event.code, event.value});
-    }
-    return plain;
-}
-
-bool operator==(const Expected& lhs, const Expected& rhs) {
-    return lhs.type == rhs.type && lhs.code == rhs.code && lhs.value == rhs.value;
-}
-
-void PrintTo(const Expected& event, std::ostream* out) {
-    *out << "{type " << event.type << ", code " << event.code << ", value " << event.value << "}";
-}
-
-std::size_t reports(const std::vector<KernelInputEvent>& events) {
-    std::size_t count = 0;
-    for (const KernelInputEvent& event : events) {
-        count += event.type == EV_SYN && event.code == SYN_REPORT;
-    }
-    return count;
-}
 
 // The uinput backend's device and a reader of it.
 class UinputOutputTest : public testing::Test {
@@ -63,7 +32,7 @@ protected:
     // What `post` sends, read until `frames` SYN_REPORTs have arrived.
     std::vector<KernelInputEvent> readBack(const std::function<void()>& post, std::size_t frames) {
         post();
-        return m_device->readUntil([frames](const auto& events) { return reports(events) >= frames; });
+        return m_device->readUntil([frames](const auto& events) { return countReports(events) >= frames; });
     }
 
     std::unique_ptr<InputOutput> m_output;
@@ -83,10 +52,13 @@ TEST_F(UinputOutputTest, OneEscapeTapIsOneDownAndOneUpHeldAtLeastFiftyMillisecon
         keyboard.waitUntilIdle();
     }
     const std::vector<KernelInputEvent> events =
-        m_device->readUntil([](const auto& read) { return reports(read) >= 2; });
-    ASSERT_EQ(withoutTimes(events),
-              (std::vector<Expected>{{EV_KEY, KEY_ESC, 1}, kSyn, {EV_KEY, KEY_ESC, 0}, kSyn}));
+        m_device->readUntil([](const auto& read) { return countReports(read) >= 2; });
+    ASSERT_EQ(withoutTimes(events), (std::vector<KernelEventCode>{
+                                        {EV_KEY, KEY_ESC, 1}, kSynReport, {EV_KEY, KEY_ESC, 0}, kSynReport}));
     EXPECT_GE(events[2].time - events[0].time, 50ms);
+    std::printf("⏱️  ESC 按住 %lld µs (内核时间戳)\n",
+                static_cast<long long>((events[2].time - events[0].time).count()));
+    std::fflush(stdout);
     // Nothing follows.
     EXPECT_TRUE(m_device->readFor(300ms).empty());
 }
@@ -166,7 +138,8 @@ TEST_F(UinputOutputTest, EveryKeyArrivesAsItsLinuxKeyCode) {
             },
             2);
         EXPECT_EQ(withoutTimes(events),
-                  (std::vector<Expected>{{EV_KEY, keyCase.code, 1}, kSyn, {EV_KEY, keyCase.code, 0}, kSyn}));
+                  (std::vector<KernelEventCode>{
+                      {EV_KEY, keyCase.code, 1}, kSynReport, {EV_KEY, keyCase.code, 0}, kSynReport}));
     }
 }
 
@@ -174,49 +147,49 @@ TEST_F(UinputOutputTest, PointerMovesClicksAndWheelReadBackAsSent) {
     struct PointerCase {
         const char* name;
         std::function<void(InputOutput&)> post;
-        std::vector<Expected> expected;
+        std::vector<KernelEventCode> expected;
     };
     // The kernel passes no zero relative values; a wheel notch is 120 high-resolution units.
     const std::vector<PointerCase> cases = {
         {"move",
          [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(5, -3)); },
-         {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}, kSyn}},
+         {{EV_REL, REL_X, 5}, {EV_REL, REL_Y, -3}, kSynReport}},
         {"move left only",
          [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(-40, 0)); },
-         {{EV_REL, REL_X, -40}, kSyn}},
+         {{EV_REL, REL_X, -40}, kSynReport}},
         {"move down only",
          [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(0, 1)); },
-         {{EV_REL, REL_Y, 1}, kSyn}},
+         {{EV_REL, REL_Y, 1}, kSynReport}},
         {"left click",
          [](InputOutput& out) { EXPECT_TRUE(out.leftClick()); },
-         {{EV_KEY, BTN_LEFT, 1}, kSyn, {EV_KEY, BTN_LEFT, 0}, kSyn}},
+         {{EV_KEY, BTN_LEFT, 1}, kSynReport, {EV_KEY, BTN_LEFT, 0}, kSynReport}},
         {"one notch up",
          [](InputOutput& out) { out.scrollByPixels(kPixelsPerNotch, 0); },
-         {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}, kSyn}},
+         {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}, kSynReport}},
         {"one notch left",
          [](InputOutput& out) { out.scrollByPixels(0, -kPixelsPerNotch); },
-         {{EV_REL, REL_HWHEEL_HI_RES, -120}, {EV_REL, REL_HWHEEL, -1}, kSyn}},
+         {{EV_REL, REL_HWHEEL_HI_RES, -120}, {EV_REL, REL_HWHEEL, -1}, kSynReport}},
         {"part of a notch down",
          [](InputOutput& out) { out.scrollByPixels(-2, 0); },
-         {{EV_REL, REL_WHEEL_HI_RES, -2 * kHiResUnitsPerPixel}, kSyn}},
+         {{EV_REL, REL_WHEEL_HI_RES, -2 * kHiResUnitsPerPixel}, kSynReport}},
         {"the rest of that notch",
          [](InputOutput& out) { out.scrollByPixels(2 - kPixelsPerNotch, 0); },
          {{EV_REL, REL_WHEEL_HI_RES, (2 - kPixelsPerNotch) * kHiResUnitsPerPixel},
           {EV_REL, REL_WHEEL, -1},
-          kSyn}},
+          kSynReport}},
         {"both axes",
          [](InputOutput& out) { out.scrollByPixels(2 * kPixelsPerNotch, 3 * kPixelsPerNotch); },
          {{EV_REL, REL_WHEEL_HI_RES, 240},
           {EV_REL, REL_WHEEL, 2},
           {EV_REL, REL_HWHEEL_HI_RES, 360},
           {EV_REL, REL_HWHEEL, 3},
-          kSyn}},
+          kSynReport}},
     };
     for (const PointerCase& pointerCase : cases) {
         SCOPED_TRACE(pointerCase.name);
         std::size_t frames = 0;
-        for (const Expected& event : pointerCase.expected) {
-            frames += event == kSyn;
+        for (const KernelEventCode& event : pointerCase.expected) {
+            frames += event == kSynReport;
         }
         EXPECT_EQ(withoutTimes(readBack([&] { pointerCase.post(*m_output); }, frames)), pointerCase.expected);
     }
