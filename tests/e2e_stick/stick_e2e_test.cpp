@@ -67,6 +67,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return observer.connected != nullptr; }));
         profile = observer.connected->extendedGamepad();
         ASSERT_TRUE(profile);
+        created = std::chrono::steady_clock::now();
         controller = std::make_unique<JoystickMouseController>(*output);
         controller->setup(profile);
         receiver.warpPointer({800, 600});
@@ -120,6 +121,7 @@ protected:
     std::unique_ptr<SdlVirtualPad> pad;
     std::shared_ptr<GamepadProfile> profile;
     std::unique_ptr<JoystickMouseController> controller;
+    std::chrono::steady_clock::time_point created;  // just before the controller was created
 };
 
 }  // namespace
@@ -223,7 +225,6 @@ TEST_F(StickEndToEnd, TheRightStickScrollsInItsDirection) {
 }
 
 TEST_F(StickEndToEnd, DetachingTheControllerStopsOutputAndSaysSo) {
-    const auto created = std::chrono::steady_clock::now();  // the controller was created just before
     setStick(true, 0.3f, 0.0f);
     setStick(false, 0.0f, 1.0f);
     CapturedStdout out;
