@@ -7,6 +7,7 @@
 //              that a queued command ends at once; presses are queued commands, as SdlVirtualPad's are.
 // --wait=poll  SDL_WaitEventTimeout, which without SDL video polls with 1 ms sleeps; presses are set
 //              from the driver thread, as a real device's arrive, so the poll interval shows.
+// --idle=s     no presses: the loop only waits, with the pad attached, for s seconds (the idle CPU floor).
 #include "LatencySamples.h"
 #include "support/XKeyReceiver.h"
 
@@ -121,12 +122,18 @@ void runSdl(Floor& floor, std::promise<bool>& ready) {
 int main(int argc, char** argv) {
     Floor floor;
     int presses = 2000;
+    int idleSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wait=poll") == 0) {
             floor.pollWait = true;
         } else if (std::strncmp(argv[i], "--presses=", 10) == 0) {
             presses = std::atoi(argv[i] + 10);
+        } else if (std::strncmp(argv[i], "--idle=", 7) == 0) {
+            idleSeconds = std::atoi(argv[i] + 7);
         }
+    }
+    if (idleSeconds > 0) {
+        presses = 0;
     }
     XKeyReceiver receiver;
     if (!receiver.isOpen()) {
@@ -137,16 +144,17 @@ int main(int argc, char** argv) {
     std::thread sdl([&] { runSdl(floor, ready); });
     bool ok = ready.get_future().get();
 
-    constexpr int kWarmUp = 20;
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    const int warmUp = presses > 0 ? 20 : 0;
     LatencySamples samples;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> gapUs(1000, 3000);  // so presses do not lock to the 1 ms poll
-    for (int i = 0; ok && i < presses + kWarmUp; ++i) {
+    for (int i = 0; ok && i < presses + warmUp; ++i) {
         std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
         const Clock::time_point pressed = Clock::now();
         floor.setButton(true);
         ok = receiver.waitForEvents(XKeyReceiver::Type::keyPress, i + 1, std::chrono::seconds(2));
-        if (ok && i >= kWarmUp) {
+        if (ok && i >= warmUp) {
             samples.add(receiver.events(XKeyReceiver::Type::keyPress)[i].at - pressed);
         }
         floor.setButton(false);
@@ -162,6 +170,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "latency_floor: a key event did not arrive\n");
         return 1;
     }
-    samples.printFigures(floor.pollWait ? "floor_poll" : "floor");
+    if (presses > 0) {
+        samples.printFigures(floor.pollWait ? "floor_poll" : "floor");
+    }
     return 0;
 }

@@ -147,12 +147,12 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
         EXPECT_TRUE(program.isRunning()) << qPrintable(program.output());
         program.signal(SIGTERM);
         EXPECT_TRUE(program.waitForExit());
+        // The settings lines it prints are exactly the expected ones (other lines, about the missing
+        // controller or output, are not this test's business).
         const QString output = program.output();
-        if (!c.lines.contains(kSaveFailed)) {
-            EXPECT_FALSE(output.contains(QStringLiteral("❌"))) << qPrintable(output);
-        }
-        if (c.lines.isEmpty()) {
-            EXPECT_FALSE(output.contains(QStringLiteral("⚠️"))) << qPrintable(output);
+        for (const QString& line : {kUnreadableMapping, kUnparsableFile, kSaveFailed}) {
+            EXPECT_EQ(output.contains(line), c.lines.contains(line)) << qPrintable(line) << "\n"
+                                                                     << qPrintable(output);
         }
 
         switch (c.kept) {

@@ -1,0 +1,172 @@
+// Starts a program and measures it from outside, as a user's desktop would see it:
+//   start-up  process start (just before fork) -> first drawing into its first mapped window, seen
+//             through the X DAMAGE extension;
+//   CPU       user + system time from /proc/<pid>/stat over a quiet window after start-up, as a share of
+//             one core;
+//   memory    peak resident set (VmHWM in /proc/<pid>/status) at the end.
+// Usage: bench_launch --name=N [--no-window] [--settle=s] [--cpu=s] -- program [arguments]
+// Prints figure lines N.startup (ms), N.cpu (% of one core) and N.rss_peak (MB), then ends the program
+// with SIGTERM. A benchmark tool, not part of the program, so it talks to Xlib directly.
+#include "LatencySamples.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string name = "program";
+    bool window = true;
+    int settleSeconds = 5;
+    int cpuSeconds = 60;
+    char** command = nullptr;
+};
+
+// user + system clock ticks of the whole process (all threads).
+long long cpuTicks(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces: the fields after it start past the last ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) {
+            utime = std::stoll(field);
+        } else if (index == 15) {
+            stime = std::stoll(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+double peakRssMb(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Waits for the first window that the child maps on the root window to be drawn into; the time then,
+// or none after `timeout`.
+std::optional<Clock::time_point> firstFrame(Display* display, int damageEvent, pid_t child,
+                                            std::chrono::seconds timeout) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const auto deadline = Clock::now() + timeout;
+    pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+    while (Clock::now() < deadline) {
+        if (!XPending(display)) {
+            poll(&descriptor, 1, 50);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            const Window window = event.xmap.window;
+            if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                   &after, &data) == Success &&
+                data && count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == child) {
+                XDamageCreate(display, window, XDamageReportNonEmpty);
+            }
+            XFree(data);
+        } else if (event.type == damageEvent + XDamageNotify) {
+            return Clock::now();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            options.command = argv + i + 1;
+            break;
+        }
+        if (std::strncmp(argv[i], "--name=", 7) == 0) {
+            options.name = argv[i] + 7;
+        } else if (std::strcmp(argv[i], "--no-window") == 0) {
+            options.window = false;
+        } else if (std::strncmp(argv[i], "--settle=", 9) == 0) {
+            options.settleSeconds = std::atoi(argv[i] + 9);
+        } else if (std::strncmp(argv[i], "--cpu=", 6) == 0) {
+            options.cpuSeconds = std::atoi(argv[i] + 6);
+        }
+    }
+    if (!options.command || !options.command[0]) {
+        std::fprintf(stderr,
+                     "usage: bench_launch --name=N [--no-window] [--settle=s] [--cpu=s] -- program\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    int damageEvent = 0, damageError = 0;
+    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "bench_launch: needs an X display with DAMAGE\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const Clock::time_point started = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        execvp(options.command[0], options.command);
+        _exit(127);
+    }
+    bool ok = true;
+    if (options.window) {
+        const auto frame = firstFrame(display, damageEvent, child, std::chrono::seconds(30));
+        ok = frame.has_value();
+        if (ok) {
+            printFigure(options.name + ".startup",
+                        std::chrono::duration<double, std::milli>(*frame - started).count(), "ms");
+        } else {
+            std::fprintf(stderr, "bench_launch: %s drew no window\n", options.command[0]);
+        }
+    }
+    if (ok) {
+        std::this_thread::sleep_for(std::chrono::seconds(options.settleSeconds));
+        const long long before = cpuTicks(child);
+        const Clock::time_point from = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(options.cpuSeconds));
+        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+        const double ticks = static_cast<double>(cpuTicks(child) - before);
+        printFigure(options.name + ".cpu",
+                    100.0 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds, "%");
+        printFigure(options.name + ".rss_peak", peakRssMb(child), "MB");
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    XCloseDisplay(display);
+    return ok ? 0 : 1;
+}
