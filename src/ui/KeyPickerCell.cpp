@@ -19,6 +19,8 @@ KeyPickerCell::KeyPickerCell(KeyboardKey key, bool isCurrent, QWidget* parent)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QColor KeyPickerCell::fill() const {

@@ -11,6 +11,8 @@ KeyPickerCloseButton::KeyPickerCloseButton(QWidget* parent) : QAbstractButton(pa
     setText(QString::fromUtf8(PanelTexts::closeSheet));
     setFont(Fonts::system(14, QFont::Black));
     setCursor(Qt::PointingHandCursor);
+    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize KeyPickerCloseButton::sizeHint() const {

@@ -31,6 +31,8 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
+    setFocusPolicy(Qt::NoFocus);
     // A button's roles would make its labels draw in the button text colour, not their own.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
