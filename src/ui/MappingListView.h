@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/GamepadButton.h"
+
 #include <QWidget>
 
 #include <array>
-
-#include "model/GamepadButton.h"
 
 class ContentViewModel;
 class MappingRow;
