@@ -257,7 +257,7 @@ void GameControllerManager::pollGamepadState(const GamepadProfile& gamepad) {
         const std::uint64_t presses = m_dispatchTable.claimMappedPresses(button, gamepad.pressCount(button));
         for (std::uint64_t i = 0; i < presses; ++i) {
             // Dropped if the manager is gone by then.
-            postToMain(this, [this, button] {
+            m_polledPresses.post([this, button] {
                 addLog(msg::polledPress(displayName(button)));
                 handleButtonPress(button);
             });

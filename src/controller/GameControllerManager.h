@@ -4,6 +4,7 @@
 #include "controller/PressDispatchTable.h"
 #include "model/ButtonMapping.h"
 #include "platform/ControllerServices.h"
+#include "platform/MainThreadMailbox.h"
 
 #include <QList>
 #include <QObject>
@@ -120,6 +121,8 @@ private:
 
     // Shared with the polling thread; guarded by its own mutex.
     PressDispatchTable m_dispatchTable;
+    // The poller's hand-offs to the main thread; dropped when the manager is gone.
+    MainThreadMailbox m_polledPresses;
     // Started and stopped on the main thread; its ticks read m_dispatchTable and the profile they
     // captured, and hand presses to the main thread. Declared last: destroyed (joined) first.
     std::unique_ptr<PollingThread> m_pollingTimer;

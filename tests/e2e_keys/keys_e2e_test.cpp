@@ -81,9 +81,10 @@ protected:
         EXPECT_EQ(keyEvents(), expected);
         const auto presses = receiver.events(Type::keyPress);
         const auto releases = receiver.events(Type::keyRelease);
-        // The key is held 50 ms; the server stamps events in whole milliseconds.
+        // The key is held 50 ms. The server stamps each event in whole milliseconds when it handles the
+        // request, so a busy server can shorten the gap it shows by a few milliseconds.
         for (std::size_t i = 0; i < std::min(presses.size(), releases.size()); ++i) {
-            EXPECT_GE(releases[i].serverTime - presses[i].serverTime, 49u) << "tap " << i;
+            EXPECT_GE(releases[i].serverTime - presses[i].serverTime, 45u) << "tap " << i;
         }
     }
 

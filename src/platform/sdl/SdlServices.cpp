@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlServices.h"
 
-#include "platform/MainQueue.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/sdl/SdlDeviceRegistry.h"
 #include "platform/sdl/SdlThread.h"
@@ -14,7 +13,7 @@ std::unique_ptr<ControllerServices> createSdlControllerServices(const QString& m
 }
 
 SdlServices::SdlServices(const QString& mappingDatabasePath)
-    : m_mainContext(std::make_unique<QObject>()), m_thread(std::make_shared<SdlThread>()) {
+    : m_mainQueue(std::make_unique<MainThreadMailbox>()), m_thread(std::make_shared<SdlThread>()) {
     std::vector<std::shared_ptr<SdlController>> present;
     SdlThread::Hooks hooks{
         .started =
@@ -39,7 +38,7 @@ SdlServices::SdlServices(const QString& mappingDatabasePath)
 SdlServices::~SdlServices() {
     m_thread->stop();
     // Drops the announcements still queued: they name this object.
-    m_mainContext.reset();
+    m_mainQueue.reset();
 }
 
 std::vector<std::shared_ptr<Controller>> SdlServices::controllers() const {
@@ -66,7 +65,7 @@ void SdlServices::setShouldMonitorBackgroundEvents(bool monitor) {
 }
 
 void SdlServices::announceAdded(const std::shared_ptr<SdlController>& controller) {
-    postToMain(m_mainContext.get(), [this, controller] {
+    m_mainQueue->post([this, controller] {
         m_controllers.push_back(controller);
         const auto observers = m_observers;
         for (ControllerObserver* observer : observers) {
@@ -78,7 +77,7 @@ void SdlServices::announceAdded(const std::shared_ptr<SdlController>& controller
 }
 
 void SdlServices::announceRemoved(const std::shared_ptr<SdlController>& controller) {
-    postToMain(m_mainContext.get(), [this, controller] {
+    m_mainQueue->post([this, controller] {
         std::erase(m_controllers, std::static_pointer_cast<Controller>(controller));
         const auto observers = m_observers;
         for (ControllerObserver* observer : observers) {
@@ -91,5 +90,5 @@ void SdlServices::announceRemoved(const std::shared_ptr<SdlController>& controll
 
 void SdlServices::announcePressedChanged(const std::shared_ptr<SdlGamepadProfile>& profile,
                                          GamepadButton button, const ButtonChange& change) {
-    postToMain(m_mainContext.get(), [profile, button, change] { profile->deliver(button, change); });
+    m_mainQueue->post([profile, button, change] { profile->deliver(button, change); });
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/ControllerServices.h"
+#include "platform/MainThreadMailbox.h"
 #include "platform/sdl/SdlController.h"
-
-#include <QObject>
 
 #include <memory>
 #include <vector>
@@ -12,7 +11,7 @@ class SdlDeviceRegistry;
 class SdlThread;
 
 // ControllerServices on SDL. The SDL thread opens and closes the devices (SdlDeviceRegistry) and hands
-// each change to the main thread by queued calls on m_mainContext, after the snapshot has changed.
+// each change to the main thread through m_mainQueue, after the snapshot has changed.
 class SdlServices final : public ControllerServices {
 public:
     // Main thread.
@@ -37,8 +36,9 @@ private:
     void announcePressedChanged(const std::shared_ptr<SdlGamepadProfile>& profile, GamepadButton button,
                                 const ButtonChange& change);
 
-    // Main thread only, apart from being the target of the SDL thread's queued calls.
-    std::unique_ptr<QObject> m_mainContext;
+    // Posted to by the SDL thread; runs the announcements on the main thread.
+    std::unique_ptr<MainThreadMailbox> m_mainQueue;
+    // Main thread only.
     std::vector<std::shared_ptr<Controller>> m_controllers;
     std::vector<ControllerObserver*> m_observers;
     // Used only on the SDL thread (created and destroyed there).
