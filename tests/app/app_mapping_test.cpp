@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,19 @@ TEST(AppMapping, CheckboxOnTypesTheMappedKeyIntoTheWindowInFrontAndTheHotKeySwit
     pressB();
     processEventsFor(300ms);
     EXPECT_EQ(escapePresses(receiver), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppExit, ClosingTheWindowEndsTheEventLoop) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+    ZandrelApp app;
+    QTimer::singleShot(200, &app.window(), [&app] { app.window().close(); });
+    // A second timer would end a loop that the close did not: its exit code tells them apart.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(app.run(), 0);
 }
 
 }  // namespace

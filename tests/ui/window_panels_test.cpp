@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using testing_support::processEventsFor;
@@ -312,6 +313,8 @@ TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {
     EXPECT_GE(window->minimumSizeHint().width(), 1000);
     EXPECT_GE(window->minimumSizeHint().height(), 800);
     EXPECT_EQ(content().sizeHint(), QSize(1100, 800));
+    EXPECT_FALSE(content().scrollArea()->horizontalScrollBar()->isVisible()) << "at the minimum all fits across";
+    EXPECT_TRUE(content().scrollArea()->verticalScrollBar()->isVisible()) << "the cards scroll";
 }
 
 TEST_F(WindowPanelsTest, ColumnsAtTheIdealWidth) {
