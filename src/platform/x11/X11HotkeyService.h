@@ -6,6 +6,7 @@
 
 // The global hot key on X11: a passive key grab on the root window over a connection of its own, watched
 // on the main thread. Status 0 on success, the X error code when the grab is refused (10, BadAccess,
-// when another client holds the combination), x11HotkeyNoDisplayStatus when no X display can be opened.
+// when another client holds the combination), x11HotkeyNoDisplayStatus when no X display can be opened,
+// -2 when the keyboard has no key for the combination's key.
 inline constexpr int x11HotkeyNoDisplayStatus = -1;
 std::unique_ptr<HotkeyService> createX11HotkeyService();
