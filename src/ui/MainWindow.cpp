@@ -4,11 +4,13 @@
 #include "ui/ContentView.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(ContentView* content, LocalizationManager& localization, QWidget* parent)
     : QWidget(parent), m_content(content), m_localization(localization) {
     setObjectName(QStringLiteral("mainWindow"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/gamecontroller.fill.svg")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -194,6 +195,7 @@ TEST_F(WindowPanelsTest, FixOpensTheInstalledHelpPage) {
     EXPECT_TRUE(url.isLocalFile());
     EXPECT_EQ(url.toLocalFile(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                  QStringLiteral("/../share/zandrel/input-permission.html")));
+    EXPECT_TRUE(QFile::exists(url.toLocalFile())) << "the page is installed beside the program";
     EXPECT_FALSE(manager().hasAccessibilityPermission()) << "the click changes nothing in the program";
 }
 
@@ -313,7 +315,8 @@ TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {
     EXPECT_GE(window->minimumSizeHint().width(), 1000);
     EXPECT_GE(window->minimumSizeHint().height(), 800);
     EXPECT_EQ(content().sizeHint(), QSize(1100, 800));
-    EXPECT_FALSE(content().scrollArea()->horizontalScrollBar()->isVisible()) << "at the minimum all fits across";
+    EXPECT_FALSE(content().scrollArea()->horizontalScrollBar()->isVisible())
+        << "at the minimum all fits across";
     EXPECT_TRUE(content().scrollArea()->verticalScrollBar()->isVisible()) << "the cards scroll";
 }
 
