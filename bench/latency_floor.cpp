@@ -7,6 +7,7 @@
 //              that a queued command ends at once; presses are queued commands, as SdlVirtualPad's are.
 // --wait=poll  SDL_WaitEventTimeout, which without SDL video polls with 1 ms sleeps; presses are set
 //              from the driver thread, as a real device's arrive, so the poll interval shows.
+// --pump=ms    the wake loop's pump interval (default 1 ms, as SdlThread's).
 // --idle=s     no presses: the loop only waits, with the pad attached, for s seconds (the idle CPU floor).
 #include "LatencySamples.h"
 #include "support/XKeyReceiver.h"
@@ -33,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Floor {
     bool pollWait = false;
+    std::chrono::milliseconds pumpInterval{1};
     SDL_Joystick* pad = nullptr;  // SDL thread; in poll mode also set from the driver (SDL locks it)
     std::mutex mutex;
     std::condition_variable wake;
@@ -103,7 +105,7 @@ void runSdl(Floor& floor, std::promise<bool>& ready) {
         }
         std::unique_lock lock(floor.mutex);
         if (!floor.pollWait) {
-            floor.wake.wait_for(lock, std::chrono::milliseconds(1),
+            floor.wake.wait_for(lock, floor.pumpInterval,
                                 [&] { return floor.stopping || !floor.commands.empty(); });
         }
         if (floor.stopping) {
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
             floor.pollWait = true;
         } else if (std::strncmp(argv[i], "--presses=", 10) == 0) {
             presses = std::atoi(argv[i] + 10);
+        } else if (std::strncmp(argv[i], "--pump=", 7) == 0) {
+            floor.pumpInterval = std::chrono::milliseconds(std::atoi(argv[i] + 7));
         } else if (std::strncmp(argv[i], "--idle=", 7) == 0) {
             idleSeconds = std::atoi(argv[i] + 7);
         }

@@ -1,0 +1,67 @@
+// The whole program (ZandrelApp) with the switches a user would click, and optionally an SDL virtual
+// controller attached, for the idle-CPU and memory benchmarks: the real program cannot get a controller
+// on a machine without one.
+//   --pad        attach a virtual Xbox controller and wait until the manager has it
+//   --mapping    click the mapping switch on
+//   --stick      click stick control on
+//   --menu-bar   click menu-bar mode on
+#include "app/ZandrelApp.h"
+#include "controller/GameControllerManager.h"
+#include "platform/sdl/SdlVirtualPad.h"
+#include "ui/ContentView.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+void clickOn(MainWindow& window, const char* objectName) {
+    if (auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(objectName))) {
+        if (!button->isChecked()) {
+            button->click();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    bool pad = false, mapping = false, stick = false, menuBar = false;
+    for (int i = 1; i < argc; ++i) {
+        pad = pad || std::strcmp(argv[i], "--pad") == 0;
+        mapping = mapping || std::strcmp(argv[i], "--mapping") == 0;
+        stick = stick || std::strcmp(argv[i], "--stick") == 0;
+        menuBar = menuBar || std::strcmp(argv[i], "--menu-bar") == 0;
+    }
+    ZandrelApp app;
+    MainWindow& window = app.window();
+    std::unique_ptr<SdlVirtualPad> virtualPad;
+    if (pad) {
+        virtualPad = SdlVirtualPad::attach(app.controllerServices(),
+                                           {0x045e, 0x02ea, QStringLiteral("Xbox One S Controller"), true});
+    }
+    // The switches, once the controller (if any) is attached.
+    QTimer switches;
+    QObject::connect(&switches, &QTimer::timeout, [&] {
+        if (virtualPad && !window.contentView()->controllerManager().isControllerConnected()) {
+            return;
+        }
+        switches.stop();
+        if (mapping) {
+            clickOn(window, "mappingCheckbox");
+        }
+        if (stick) {
+            clickOn(window, "joystickToggle");
+        }
+        if (menuBar) {
+            clickOn(window, "menuBarCheckbox");
+        }
+    });
+    switches.start(10);
+    return app.run();
+}
