@@ -82,22 +82,21 @@ std::vector<KernelInputEvent> KernelEventDevice::readUntil(
     std::chrono::milliseconds timeout) {
     std::vector<KernelInputEvent> events;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (m_fd >= 0 && !done(events)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        pollfd readable{m_fd, POLLIN, 0};
-        if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
-            continue;
-        }
+    while (m_fd >= 0) {
+        // What has arrived already is read even when no time is left.
         input_event raw{};
         while (read(m_fd, &raw, sizeof raw) == static_cast<ssize_t>(sizeof raw)) {
             events.push_back({raw.type, raw.code, raw.value,
                               std::chrono::seconds(raw.input_event_sec) +
                                   std::chrono::microseconds(raw.input_event_usec)});
         }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (done(events) || left.count() <= 0) {
+            break;
+        }
+        pollfd readable{m_fd, POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(left.count()));
     }
     return events;
 }

@@ -50,7 +50,8 @@ public:
     // /dev/input/eventN, empty when none was found.
     const std::string& path() const { return m_path; }
 
-    // Reads until `done` holds for the events read by this call, or `timeout` passes.
+    // Reads until `done` holds for the events read by this call, or `timeout` passes; with no time left,
+    // what has arrived already.
     std::vector<KernelInputEvent> readUntil(
         const std::function<bool(const std::vector<KernelInputEvent>&)>& done,
         std::chrono::milliseconds timeout = std::chrono::seconds(5));
