@@ -13,6 +13,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,10 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
+
+#include <map>
 
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
@@ -304,6 +308,52 @@ TEST_F(WindowPanelsTest, ASelectedButtonPresentsTheKeyPickerUntilAKeyIsChosen) {
     EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
     EXPECT_EQ(content().mappingStore().getKeyboardKey(GamepadButton::rightShoulder),
               std::optional(KeyboardKey::f1));
+}
+
+TEST_F(WindowPanelsTest, ALanguageSwitchRedrawsEveryPanel) {
+    window->show();
+    auto controller = connectController(QStringLiteral("Pad"));
+    press(*controller, GamepadButton::buttonB);
+    setPermission(false);
+    model().setEnabled(true);
+    model().setMenuBarMode(true);
+    const auto visibleTexts = [this] {
+        std::map<QObject*, QString> texts;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(window.get()) && !label->text().isEmpty()) {
+                texts[label] = label->text();
+            }
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(window.get()) && !button->text().isEmpty()) {
+                texts[button] = button->text();
+            }
+        }
+        return texts;
+    };
+    // Texts with one form: the device's own name, names that read the same in both languages, symbols.
+    QSet<QString> sameInBoth = {QStringLiteral("Pad"), QStringLiteral("---"), QStringLiteral("🎮"),
+                                QStringLiteral("App is hidden in menu bar")};
+    for (GamepadButton button : kAllGamepadButtons) {
+        if (englishName(button) == chineseName(button)) {
+            sameInBoth << englishName(button);
+        }
+    }
+    for (KeyboardKey key : kAllKeyboardKeys) {
+        if (englishName(key) == chineseName(key)) {
+            sameInBoth << englishName(key);
+        }
+    }
+
+    const std::map<QObject*, QString> english = visibleTexts();
+    ASSERT_GT(english.size(), 40u);
+    setLanguage(zh);
+    std::map<QObject*, QString> chinese = visibleTexts();
+    for (const auto& [widget, text] : english) {
+        if (chinese[widget] == text) {
+            EXPECT_TRUE(sameInBoth.contains(text)) << "not redrawn: " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {
