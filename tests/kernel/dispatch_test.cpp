@@ -1,12 +1,16 @@
 // The whole path on real kernel devices: a press on the uinput pad, read by SDL through evdev, dispatched
 // by the controller manager with mapping on, tapped by the keyboard simulator into our uinput device and
-// read back from that device.
+// read back from that device; and the sticks, through the manager's stick controller, as pointer moves,
+// clicks and scrolling on the same device.
 
 #include "controller/GameControllerManager.h"
 #include "kernel/KernelEventDevice.h"
 #include "kernel/KernelUinputGamepad.h"
+#include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/FileSystemProbe.h"
+#include "platform/NullInputOutput.h"
+#include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/uinput/UinputOutput.h"
 #include "support/TestSupport.h"
@@ -16,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 using namespace std::chrono_literals;
 using testing_support::processEventsFor;
@@ -29,25 +34,52 @@ public:
     bool exists(const QString&) const override { return false; }
 };
 
+// The program's pieces on the kernel's devices, with the pad plugged in while the program runs.
+class KernelDispatchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_output->name(), QStringLiteral("uinput"))
+            << "createUinputOutput failed on the VM's /dev/uinput";
+        ASSERT_TRUE(m_keyboardDevice.isOpen());
+        m_manager.updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape),
+                                  ButtonMapping(GamepadButton::rightTrigger, KeyboardKey::space)});
+        ASSERT_TRUE(m_pad.isPlugged()) << m_pad.error();
+        ASSERT_TRUE(waitUntil([&] { return m_manager.isControllerConnected(); }, 10s));
+    }
+
+    // Reads the uinput device while the main thread's event loop runs, until `done` or `timeout`.
+    std::vector<KernelInputEvent> readWhileRunning(
+        const std::function<bool(const std::vector<KernelInputEvent>&)>& done,
+        std::chrono::milliseconds timeout) {
+        std::vector<KernelInputEvent> events;
+        waitUntil(
+            [&] {
+                for (const KernelInputEvent& event : m_keyboardDevice.readFor(5ms)) {
+                    events.push_back(event);
+                }
+                return done(events);
+            },
+            timeout);
+        return events;
+    }
+
+    // The null backend only stands in so that a broken /dev/uinput fails the test instead of crashing it.
+    const std::unique_ptr<InputOutput> m_output = [] {
+        std::unique_ptr<InputOutput> output = createUinputOutput(QStringLiteral("/dev/uinput"));
+        return output ? std::move(output) : std::make_unique<NullInputOutput>();
+    }();
+    KernelEventDevice m_keyboardDevice{"Zandrel virtual input"};
+    const std::unique_ptr<ControllerServices> m_services = createSdlControllerServices(QString());
+    KeyboardSimulator m_keyboard{*m_output};
+    NoFiles m_files;
+    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files}};
+    KernelUinputGamepad m_pad;
+};
+
 }  // namespace
 
-TEST(KernelDispatch, EachPadPressIsExactlyOneTapOfItsKey) {
-    const std::unique_ptr<InputOutput> output = createUinputOutput(QStringLiteral("/dev/uinput"));
-    ASSERT_TRUE(output);
-    KernelEventDevice keyboardDevice("Zandrel virtual input");
-    ASSERT_TRUE(keyboardDevice.isOpen());
-    const std::unique_ptr<ControllerServices> services = createSdlControllerServices(QString());
-    KeyboardSimulator keyboard(*output);
-    NoFiles files;
-    GameControllerManager manager({*services, keyboard, *output, files});
-    manager.updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape),
-                            ButtonMapping(GamepadButton::rightTrigger, KeyboardKey::space)});
-
-    // Plugged in while the program runs.
-    KernelUinputGamepad pad;
-    ASSERT_TRUE(pad.isPlugged()) << pad.error();
-    ASSERT_TRUE(waitUntil([&] { return manager.isControllerConnected(); }, 10s));
-    EXPECT_EQ(manager.gamepadType(), QStringLiteral("Xbox 360"));
+TEST_F(KernelDispatchTest, EachPadPressIsExactlyOneTapOfItsKey) {
+    EXPECT_EQ(m_manager.gamepadType(), QStringLiteral("Xbox 360"));
 
     struct PressCase {
         const char* name;
@@ -64,23 +96,15 @@ TEST(KernelDispatch, EachPadPressIsExactlyOneTapOfItsKey) {
     };
     for (const PressCase& pressCase : cases) {
         SCOPED_TRACE(pressCase.name);
-        ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, pressCase.pressedValue));
+        ASSERT_TRUE(m_pad.set(pressCase.type, pressCase.code, pressCase.pressedValue));
         processEventsFor(pressCase.hold);
-        ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, 0));
+        ASSERT_TRUE(m_pad.set(pressCase.type, pressCase.code, 0));
 
-        std::vector<KernelInputEvent> events;
-        // The main thread's event loop delivers the press to the manager while the device is read.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (const KernelInputEvent& event : keyboardDevice.readFor(5ms)) {
-                    events.push_back(event);
-                }
-                return countReports(events) >= 2;
-            },
-            5s));
-        // Long enough for the 50 ms poller to have looked many times.
+        // Long enough for the 50 ms poller to have looked many times after the tap.
+        std::vector<KernelInputEvent> events =
+            readWhileRunning([](const auto& read) { return countReports(read) >= 2; }, 5s);
         processEventsFor(500ms);
-        for (const KernelInputEvent& event : keyboardDevice.readFor(0ms)) {
+        for (const KernelInputEvent& event : m_keyboardDevice.readFor(0ms)) {
             events.push_back(event);
         }
         ASSERT_EQ(withoutTimes(events),
@@ -91,13 +115,58 @@ TEST(KernelDispatch, EachPadPressIsExactlyOneTapOfItsKey) {
                     static_cast<long long>((events[2].time - events[0].time).count()));
         std::fflush(stdout);
     }
-    EXPECT_EQ(manager.lastKeyboardKeyPressed(), std::optional(KeyboardKey::space));
+    EXPECT_EQ(m_manager.lastKeyboardKeyPressed(), std::optional(KeyboardKey::space));
 
     // An unmapped button posts nothing.
-    ASSERT_TRUE(pad.setButton(BTN_SOUTH, true));
+    ASSERT_TRUE(m_pad.setButton(BTN_SOUTH, true));
     processEventsFor(200ms);
-    ASSERT_TRUE(pad.setButton(BTN_SOUTH, false));
+    ASSERT_TRUE(m_pad.setButton(BTN_SOUTH, false));
     processEventsFor(300ms);
-    EXPECT_TRUE(keyboardDevice.readFor(0ms).empty());
-    EXPECT_EQ(manager.lastButtonPressed(), std::optional(GamepadButton::buttonA));
+    EXPECT_TRUE(m_keyboardDevice.readFor(0ms).empty());
+    EXPECT_EQ(m_manager.lastButtonPressed(), std::optional(GamepadButton::buttonA));
+}
+
+TEST_F(KernelDispatchTest, SticksMoveThePointerAndScrollAndL3ClicksOnce) {
+    JoystickMouseController& sticks = m_manager.joystickMouseController();
+    sticks.start();
+    const auto sumOf = [](const std::vector<KernelInputEvent>& events, std::uint16_t type,
+                          std::uint16_t code) {
+        long sum = 0;
+        for (const KernelInputEvent& event : events) {
+            sum += event.type == type && event.code == code ? event.value : 0;
+        }
+        return sum;
+    };
+
+    // Left stick fully right: the pointer goes right only.
+    ASSERT_TRUE(m_pad.setAxis(ABS_X, 32767));
+    std::vector<KernelInputEvent> events =
+        readWhileRunning([&](const auto& read) { return sumOf(read, EV_REL, REL_X) >= 100; }, 5s);
+    EXPECT_GE(sumOf(events, EV_REL, REL_X), 100);
+    ASSERT_TRUE(m_pad.setAxis(ABS_X, 0));
+    for (const KernelInputEvent& event : events) {
+        EXPECT_FALSE(event.type == EV_REL && event.code == REL_X && event.value <= 0);
+        EXPECT_FALSE(event.type == EV_REL && event.code != REL_X);
+    }
+
+    // Right stick up (kernel y grows downwards): the wheel turns up, whole notches included.
+    ASSERT_TRUE(m_pad.setAxis(ABS_RY, -32768));
+    events = readWhileRunning([&](const auto& read) { return sumOf(read, EV_REL, REL_WHEEL) >= 2; }, 5s);
+    ASSERT_TRUE(m_pad.setAxis(ABS_RY, 0));
+    EXPECT_GE(sumOf(events, EV_REL, REL_WHEEL), 2);
+    EXPECT_EQ(sumOf(events, EV_REL, REL_WHEEL_HI_RES) / kHiResUnitsPerNotch,
+              sumOf(events, EV_REL, REL_WHEEL));
+
+    // Centred, then one press of the left stick: one click, however many ticks see it held.
+    processEventsFor(200ms);
+    m_keyboardDevice.readFor(0ms);
+    ASSERT_TRUE(m_pad.setButton(BTN_THUMBL, true));
+    processEventsFor(300ms);
+    ASSERT_TRUE(m_pad.setButton(BTN_THUMBL, false));
+    processEventsFor(300ms);
+    events = m_keyboardDevice.readFor(0ms);
+    sticks.stop();
+    EXPECT_EQ(
+        withoutTimes(events),
+        (std::vector<KernelEventCode>{{EV_KEY, BTN_LEFT, 1}, kSynReport, {EV_KEY, BTN_LEFT, 0}, kSynReport}));
 }
