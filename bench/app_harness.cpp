@@ -5,6 +5,8 @@
 //   --mapping    click the mapping switch on
 //   --stick      click stick control on
 //   --menu-bar   click menu-bar mode on
+//   --press-on-input  press and release A on the virtual controller for every line read on standard
+//                input (the signal tests hold a tap this way)
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
 #include "platform/sdl/SdlVirtualPad.h"
@@ -13,7 +15,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <cstring>
 
@@ -31,12 +36,13 @@ void clickOn(MainWindow& window, const char* objectName) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    bool pad = false, mapping = false, stick = false, menuBar = false;
+    bool pad = false, mapping = false, stick = false, menuBar = false, pressOnInput = false;
     for (int i = 1; i < argc; ++i) {
         pad = pad || std::strcmp(argv[i], "--pad") == 0;
         mapping = mapping || std::strcmp(argv[i], "--mapping") == 0;
         stick = stick || std::strcmp(argv[i], "--stick") == 0;
         menuBar = menuBar || std::strcmp(argv[i], "--menu-bar") == 0;
+        pressOnInput = pressOnInput || std::strcmp(argv[i], "--press-on-input") == 0;
     }
     ZandrelApp app;
     MainWindow& window = app.window();
@@ -63,5 +69,16 @@ int main(int argc, char** argv) {
         }
     });
     switches.start(10);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(pressOnInput && virtualPad);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char bytes[64];
+        if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        virtualPad->setButton(GamepadButton::buttonA, true);
+        QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
+    });
     return app.run();
 }

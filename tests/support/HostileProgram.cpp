@@ -23,7 +23,7 @@ HostileProgram::~HostileProgram() {
     }
 }
 
-bool HostileProgram::start() {
+bool HostileProgram::start(const QStringList& arguments) {
     m_process.setProcessEnvironment(m_environment);
     if (m_dropRoot && geteuid() == 0) {
         m_process.setChildProcessModifier([] {
@@ -34,8 +34,13 @@ bool HostileProgram::start() {
             }
         });
     }
-    m_process.start(m_program, {});
+    m_process.start(m_program, arguments);
     return m_process.waitForStarted(10000);
+}
+
+void HostileProgram::write(const QByteArray& bytes) {
+    m_process.write(bytes);
+    m_process.waitForBytesWritten(1000);
 }
 
 QString HostileProgram::output() {

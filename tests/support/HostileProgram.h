@@ -24,7 +24,9 @@ public:
     void dropRootPrivileges() { m_dropRoot = true; }
     QProcessEnvironment& environment() { return m_environment; }
 
-    bool start();
+    bool start(const QStringList& arguments = {});
+    // Writes `bytes` to the child's standard input.
+    void write(const QByteArray& bytes);
     // Whether standard output has contained `text`, waiting up to `timeout` for it.
     bool waitForOutput(const QString& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     QString output();
