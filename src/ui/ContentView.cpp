@@ -11,7 +11,6 @@
 #include "ui/HeaderView.h"
 #include "ui/JoystickMouseView.h"
 #include "ui/KeyPickerSheet.h"
-#include "ui/KeyPickerView.h"
 #include "ui/MappingListView.h"
 #include "ui/MenuBarModeView.h"
 #include "ui/PermissionStatusView.h"
@@ -126,6 +125,7 @@ QWidget* ContentView::buildLeftColumn(Services& services, QWidget* parent) {
     addCard(details, black);
     auto* supported = new SupportedControllersView(*m_controllerManager);
     supported->setObjectName(QStringLiteral("supportedControllersView"));
+    supported->setUrlOpener(services.openUrl);
     addCard(supported, black);
     return leftColumn;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/KeyPickerView.h"
+
 #include <QObject>
 #include <QPointer>
 
 class ContentViewModel;
-class KeyPickerView;
 class QWidget;
 
 // Presents the key picker over `window` exactly while the model's selectedGamepadButton holds a button:
