@@ -2,7 +2,8 @@
 
 #include "platform/sdl/SdlElementTable.h"
 
-SdlDeviceRegistry::SdlDeviceRegistry(Listener listener) : m_listener(std::move(listener)) {}
+SdlDeviceRegistry::SdlDeviceRegistry(Listener listener, SdlInputWatch& inputWatch)
+    : m_listener(std::move(listener)), m_inputWatch(inputWatch) {}
 
 SdlDeviceRegistry::~SdlDeviceRegistry() {
     closeAll();
@@ -43,6 +44,7 @@ void SdlDeviceRegistry::handle(const SDL_Event& event) {
 
 void SdlDeviceRegistry::closeAll() {
     for (auto& [instance, device] : m_devices) {
+        m_inputWatch.unwatch(instance);
         if (device.gameController) {
             SDL_GameControllerClose(device.gameController);
         }
@@ -68,6 +70,11 @@ std::shared_ptr<SdlController> SdlDeviceRegistry::open(int deviceIndex) {
                                         productCategoryText(SDL_GameControllerTypeForIndex(deviceIndex)),
                                         gameController ? makeProfile(gameController) : nullptr);
     m_devices.emplace(instance, Device{gameController, controller});
+    // Only a game controller is read; a plain joystick stays closed.
+    if (gameController) {
+        m_inputWatch.watch(instance, SDL_JoystickPathForIndex(deviceIndex),
+                           SDL_JoystickIsVirtual(deviceIndex));
+    }
     return controller;
 }
 
@@ -103,6 +110,7 @@ void SdlDeviceRegistry::close(SDL_JoystickID instance) {
     }
     const Device device = found->second;
     m_devices.erase(found);
+    m_inputWatch.unwatch(instance);
     if (device.gameController) {
         SDL_GameControllerClose(device.gameController);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdl/SdlController.h"
+#include "platform/sdl/SdlInputWatch.h"
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
@@ -24,7 +25,8 @@ public:
             pressedChanged;
     };
 
-    explicit SdlDeviceRegistry(Listener listener);
+    // Opened devices are watched for input in `inputWatch`.
+    SdlDeviceRegistry(Listener listener, SdlInputWatch& inputWatch);
     ~SdlDeviceRegistry();
     SdlDeviceRegistry(const SdlDeviceRegistry&) = delete;
     SdlDeviceRegistry& operator=(const SdlDeviceRegistry&) = delete;
@@ -49,5 +51,6 @@ private:
     std::shared_ptr<SdlGamepadProfile> profileOf(SDL_JoystickID instance) const;
 
     Listener m_listener;
+    SdlInputWatch& m_inputWatch;
     std::map<SDL_JoystickID, Device> m_devices;
 };

@@ -18,14 +18,16 @@ SdlServices::SdlServices(const QString& mappingDatabasePath)
     SdlThread::Hooks hooks{
         .started =
             [this, &present] {
-                m_registry = std::make_unique<SdlDeviceRegistry>(SdlDeviceRegistry::Listener{
-                    .added = [this](const auto& controller) { announceAdded(controller); },
-                    .removed = [this](const auto& controller) { announceRemoved(controller); },
-                    .pressedChanged =
-                        [this](const auto& profile, GamepadButton button, const ButtonChange& change) {
-                            announcePressedChanged(profile, button, change);
-                        },
-                });
+                m_registry = std::make_unique<SdlDeviceRegistry>(
+                    SdlDeviceRegistry::Listener{
+                        .added = [this](const auto& controller) { announceAdded(controller); },
+                        .removed = [this](const auto& controller) { announceRemoved(controller); },
+                        .pressedChanged =
+                            [this](const auto& profile, GamepadButton button, const ButtonChange& change) {
+                                announcePressedChanged(profile, button, change);
+                            },
+                    },
+                    m_thread->inputWatch());
                 present = m_registry->openPresentDevices();
             },
         .event = [this](const SDL_Event& event) { m_registry->handle(event); },

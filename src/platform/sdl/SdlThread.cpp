@@ -4,11 +4,24 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <future>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+SdlThread::SdlThread() : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
 SdlThread::~SdlThread() {
     stop();
+    close(m_wakeFd);
+}
+
+void SdlThread::wake() {
+    const std::uint64_t one = 1;
+    // A full counter already means "wake up": nothing to do when the write fails.
+    [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
 }
 
 bool SdlThread::start(const QString& mappingDatabasePath, Hooks hooks) {
@@ -32,7 +45,7 @@ bool SdlThread::post(Command command) {
         }
         m_commands.push_back(std::move(command));
     }
-    m_wake.notify_one();
+    wake();
     return true;
 }
 
@@ -54,7 +67,7 @@ void SdlThread::stop() {
         m_accepting = false;
         m_stopRequested = true;
     }
-    m_wake.notify_one();
+    wake();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -99,11 +112,16 @@ void SdlThread::loop(const Hooks& hooks) {
     for (;;) {
         runQueuedCommands(hooks);
         pump(hooks);
-        std::unique_lock lock(m_mutex);
-        m_wake.wait_for(lock, kPumpInterval, [this] { return m_stopRequested || !m_commands.empty(); });
-        if (m_stopRequested) {
-            return;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopRequested) {
+                return;
+            }
+            if (!m_commands.empty()) {
+                continue;
+            }
         }
+        m_inputWatch.wait(m_wakeFd);
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/sdl/SdlInputWatch.h"
+
 #include <SDL2/SDL_events.h>
 
 #include <QString>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -13,8 +14,8 @@
 
 // The one thread that owns SDL. It sets the hints, initialises the game-controller subsystem, adds the
 // user's mapping database, then loops: run the commands other threads queued (pumping after each), pump
-// and hand every event to the owner, sleep until the next pump or the next command. No other thread
-// calls SDL.
+// and hand every event to the owner, and sleep until a controller has input, a command arrives or the
+// watch's interval passes (SdlInputWatch). No other thread calls SDL.
 class SdlThread {
 public:
     using Command = std::function<void()>;
@@ -25,11 +26,7 @@ public:
         std::function<void()> stopping;  // before SDL_Quit
     };
 
-    // How often the thread pumps SDL when nothing else wakes it. Without SDL video, SDL_WaitEventTimeout
-    // itself polls with 1 ms sleeps; sleeping here instead lets a queued command wake the thread at once.
-    static constexpr std::chrono::milliseconds kPumpInterval{1};
-
-    SdlThread() = default;
+    SdlThread();
     ~SdlThread();
     SdlThread(const SdlThread&) = delete;
     SdlThread& operator=(const SdlThread&) = delete;
@@ -45,17 +42,24 @@ public:
     // Ends the loop, runs the queued commands and `hooks.stopping`, shuts SDL down and joins the thread.
     void stop();
 
+    // SDL thread: where the devices that are opened are watched for input.
+    SdlInputWatch& inputWatch() { return m_inputWatch; }
+
 private:
     void run(QString mappingDatabasePath, Hooks hooks);
     bool initialise(const QString& mappingDatabasePath);
     void loop(const Hooks& hooks);
     void runQueuedCommands(const Hooks& hooks);
+    // Any thread.
+    void wake();
     // Pumps SDL and hands every event to the owner.
     static void pump(const Hooks& hooks);
 
+    // Wakes the SDL thread: written for each command and for the stop request (an eventfd).
+    int m_wakeFd = -1;
+    SdlInputWatch m_inputWatch;  // SDL thread only
     std::thread m_thread;
     std::mutex m_mutex;
-    std::condition_variable m_wake;  // a command or the stop request, for the SDL thread
     std::condition_variable m_startedSignal;
     // Guarded by m_mutex.
     std::vector<Command> m_commands;
