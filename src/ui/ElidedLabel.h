@@ -10,6 +10,8 @@ class ElidedLabel : public ThemedLabel {
 public:
     using ThemedLabel::ThemedLabel;
 
+    // One line high whatever the text holds (a line break in a device's name must not grow the card).
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The text as it is drawn at the current width.
     QString displayedText() const;
