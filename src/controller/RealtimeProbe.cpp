@@ -10,15 +10,16 @@ namespace {
 
 struct ProbedButton {
     GamepadButton button;
-    const char* message;
+    QString (*message)();
 };
 
+// Tested in this order in every tick.
 constexpr std::array<ProbedButton, 5> kProbedButtons = {{
-    {GamepadButton::buttonA, "🔴 检测到A按钮按下！"},
-    {GamepadButton::buttonB, "🔴 检测到B按钮按下！"},
-    {GamepadButton::buttonX, "🔴 检测到X按钮按下！"},
-    {GamepadButton::buttonY, "🔴 检测到Y按钮按下！"},
-    {GamepadButton::dpadUp, "🔴 检测到方向键上按下！"},
+    {GamepadButton::buttonA, &controller_messages::probeDetectedA},
+    {GamepadButton::buttonB, &controller_messages::probeDetectedB},
+    {GamepadButton::buttonX, &controller_messages::probeDetectedX},
+    {GamepadButton::buttonY, &controller_messages::probeDetectedY},
+    {GamepadButton::dpadUp, &controller_messages::probeDetectedDpadUp},
 }};
 
 }  // namespace
@@ -43,7 +44,7 @@ void RealtimeProbe::tick() {
     // Every button is tested in every tick, so one tick can report several.
     for (const ProbedButton& probed : kProbedButtons) {
         if (m_profile->isPressed(probed.button)) {
-            m_log(QString::fromUtf8(probed.message));
+            m_log(probed.message());
             stop();
         }
     }
