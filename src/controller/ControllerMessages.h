@@ -136,5 +136,20 @@ inline QString probeUnavailable() {
 inline QString probeTimedOut() {
     return QStringLiteral("⏱️ 监测超时（10秒），未检测到按键");
 }
+inline QString probeDetectedA() {
+    return QStringLiteral("🔴 检测到A按钮按下！");
+}
+inline QString probeDetectedB() {
+    return QStringLiteral("🔴 检测到B按钮按下！");
+}
+inline QString probeDetectedX() {
+    return QStringLiteral("🔴 检测到X按钮按下！");
+}
+inline QString probeDetectedY() {
+    return QStringLiteral("🔴 检测到Y按钮按下！");
+}
+inline QString probeDetectedDpadUp() {
+    return QStringLiteral("🔴 检测到方向键上按下！");
+}
 
 }  // namespace controller_messages
