@@ -3,11 +3,12 @@
 // connection, received by another X client (XKeyReceiver). No manager, no dispatch, no output thread.
 // A benchmark tool, not part of the program, so it talks to SDL and Xlib directly.
 //
-// --wait=wake  the program's SDL loop (SdlThread): pump, then sleep up to 1 ms on a condition variable
-//              that a queued command ends at once; presses are queued commands, as SdlVirtualPad's are.
+// --wait=wake  the program's SDL loop (SdlThread): pump, then sleep in poll() on an eventfd that a queued
+//              command writes, up to 100 ms (SdlInputWatch's idle interval); presses are queued
+//              commands, as SdlVirtualPad's are.
 // --wait=poll  SDL_WaitEventTimeout, which without SDL video polls with 1 ms sleeps; presses are set
 //              from the driver thread, as a real device's arrive, so the poll interval shows.
-// --pump=ms    the wake loop's pump interval (default 1 ms, as SdlThread's).
+// --pump=ms    the wake loop's longest sleep (default 100 ms, as the program's).
 // --idle=s     no presses: the loop only waits, with the pad attached, for s seconds (the idle CPU floor).
 #include "LatencySamples.h"
 #include "support/XKeyReceiver.h"
@@ -17,7 +18,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <condition_variable>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -34,17 +38,30 @@ using Clock = std::chrono::steady_clock;
 
 struct Floor {
     bool pollWait = false;
-    std::chrono::milliseconds pumpInterval{1};
+    std::chrono::milliseconds pumpInterval{100};
     SDL_Joystick* pad = nullptr;  // SDL thread; in poll mode also set from the driver (SDL locks it)
+    int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     std::mutex mutex;
-    std::condition_variable wake;
     std::vector<std::function<void()>> commands;  // guarded by mutex
     bool stopping = false;                        // guarded by mutex
 
     void post(std::function<void()> command) {
-        std::lock_guard lock(mutex);
-        commands.push_back(std::move(command));
-        wake.notify_one();
+        {
+            std::lock_guard lock(mutex);
+            commands.push_back(std::move(command));
+        }
+        wake();
+    }
+    void wake() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
+    }
+    void sleep() const {
+        pollfd descriptor{wakeFd, POLLIN, 0};
+        if (poll(&descriptor, 1, static_cast<int>(pumpInterval.count())) > 0) {
+            std::uint64_t count;
+            [[maybe_unused]] const auto drained = read(wakeFd, &count, sizeof count);
+        }
     }
     void setButton(bool pressed) {
         const auto set = [this, pressed] {
@@ -103,13 +120,17 @@ void runSdl(Floor& floor, std::promise<bool>& ready) {
                 handle(event);
             }
         }
-        std::unique_lock lock(floor.mutex);
-        if (!floor.pollWait) {
-            floor.wake.wait_for(lock, floor.pumpInterval,
-                                [&] { return floor.stopping || !floor.commands.empty(); });
+        {
+            std::lock_guard lock(floor.mutex);
+            if (floor.stopping) {
+                break;
+            }
+            if (!floor.commands.empty()) {
+                continue;
+            }
         }
-        if (floor.stopping) {
-            break;
+        if (!floor.pollWait) {
+            floor.sleep();
         }
     }
     if (controller) {
@@ -167,8 +188,8 @@ int main(int argc, char** argv) {
     {
         std::lock_guard lock(floor.mutex);
         floor.stopping = true;
-        floor.wake.notify_one();
     }
+    floor.wake();
     sdl.join();
     if (!ok) {
         std::fprintf(stderr, "latency_floor: a key event did not arrive\n");

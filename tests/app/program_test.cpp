@@ -53,7 +53,11 @@ struct ProgramRun {
 
     // Sends `signalNumber` and waits for the exit; the exit status, or -1 when it did not end in order.
     int endWith(int signalNumber) {
-        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        // processId() is 0 once the child has ended, and kill(0, …) would signal the whole process group
+        // (ctest and scripts/test with it).
+        if (process.processId() > 0) {
+            ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        }
         if (!process.waitForFinished(20000)) {
             return -1;
         }
