@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -72,14 +73,20 @@ int main(int argc, char** argv) {
     bool ok = false;
     LatencySamples samples;
     std::thread driver;
+    // The driver's end reaches the main thread through an atomic that this timer reads, a hand-over
+    // ThreadSanitizer can see (Qt's own queue it cannot).
+    std::atomic<bool> finished{false};
     QObject::connect(&attached, &QTimer::timeout, [&] {
+        if (finished) {
+            application.quit();
+            return;
+        }
         if (!pipeline.manager().isControllerConnected() || driver.joinable()) {
             return;
         }
-        attached.stop();
         driver = std::thread([&] {
             ok = drive(*pad, receiver, presses, samples);
-            QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+            finished = true;
         });
     });
     attached.start(10);

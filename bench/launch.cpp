@@ -1,5 +1,5 @@
 // Starts a program and measures it from outside, as a user's desktop would see it:
-//   start-up  process start (just before fork) -> first drawing into its first mapped window, seen
+//   start-up  process start (just before fork) -> its first drawing into a window of its own, seen
 //             through the X DAMAGE extension;
 //   CPU       user + system time from /proc/<pid>/stat over a quiet window after start-up, as a share of
 //             one core;
@@ -68,11 +68,24 @@ double peakRssMb(pid_t pid) {
     return 0.0;
 }
 
-// Waits for the first window that the child maps on the root window to be drawn into; the time then,
-// or none after `timeout`.
+// Waits for the child to draw into a top-level window of its own; the time then, or none after `timeout`.
+// Every window created on the root is watched for damage from its creation on (before a window manager
+// can reparent it); a drawing counts when the window carries the child's _NET_WM_PID.
 std::optional<Clock::time_point> firstFrame(Display* display, int damageEvent, pid_t child,
                                             std::chrono::seconds timeout) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const auto isChilds = [&](Window window) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        const bool match = XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                              &format, &count, &after, &data) == Success &&
+                           data && count == 1 &&
+                           static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == child;
+        XFree(data);
+        return match;
+    };
     const auto deadline = Clock::now() + timeout;
     pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
     while (Clock::now() < deadline) {
@@ -82,20 +95,13 @@ std::optional<Clock::time_point> firstFrame(Display* display, int damageEvent, p
         }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify) {
-            Atom type;
-            int format;
-            unsigned long count, after;
-            unsigned char* data = nullptr;
-            const Window window = event.xmap.window;
-            if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                                   &after, &data) == Success &&
-                data && count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == child) {
-                XDamageCreate(display, window, XDamageReportNonEmpty);
-            }
-            XFree(data);
+        if (event.type == CreateNotify) {
+            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == damageEvent + XDamageNotify) {
-            return Clock::now();
+            const auto* damage = reinterpret_cast<const XDamageNotifyEvent*>(&event);
+            if (isChilds(damage->drawable)) {
+                return Clock::now();
+            }
         }
     }
     return std::nullopt;

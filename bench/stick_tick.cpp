@@ -71,11 +71,17 @@ bool runProgram(QCoreApplication& application, XKeyReceiver& receiver, int ticks
     bool ok = false;
     std::thread collector;
     QTimer attached;
+    // The driver's end reaches the main thread through an atomic that this timer reads, a hand-over
+    // ThreadSanitizer can see (Qt's own queue it cannot).
+    std::atomic<bool> finished{false};
     QObject::connect(&attached, &QTimer::timeout, [&] {
+        if (finished) {
+            application.quit();
+            return;
+        }
         if (!pipeline.manager().isControllerConnected() || collector.joinable()) {
             return;
         }
-        attached.stop();
         // Two pixels a tick: about 950 ticks from the left edge to the right one.
         stick.setMouseSensitivity(2.0f);
         pad->setLeftStick(1.0f, 0.0f);
@@ -84,7 +90,7 @@ bool runProgram(QCoreApplication& application, XKeyReceiver& receiver, int ticks
         stick.start();
         collector = std::thread([&] {
             ok = collectIntervals(receiver, ticks, samples);
-            QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+            finished = true;
         });
     });
     attached.start(10);
