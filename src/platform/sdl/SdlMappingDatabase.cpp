@@ -8,8 +8,11 @@
 #include <cstdio>
 
 int addMappingDatabase(const QString& path) {
+    if (path.isEmpty()) {
+        return 0;  // no settings directory to look in
+    }
     const QByteArray shownPath = path.toUtf8();
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (!QFileInfo(path).isFile()) {
         std::printf("💡 未找到手柄映射文件 %s（可选）\n", shownPath.constData());
         std::fflush(stdout);
         return 0;
