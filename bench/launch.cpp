@@ -4,9 +4,10 @@
 //   CPU       user + system time from /proc/<pid>/stat over a quiet window after start-up, as a share of
 //             one core;
 //   memory    peak resident set (VmHWM in /proc/<pid>/status) at the end.
-// Usage: bench_launch --name=N [--no-window] [--settle=s] [--cpu=s] -- program [arguments]
-// Prints figure lines N.startup (ms), N.cpu (% of one core) and N.rss_peak (MB), then ends the program
-// with SIGTERM. A benchmark tool, not part of the program, so it talks to Xlib directly.
+// Usage: bench_launch --name=N [--no-window] [--starts=n] [--settle=s] [--cpu=s] -- program [arguments]
+// Prints figure lines N.startup (the median of n starts, ms), N.cpu (% of one core) and N.rss_peak (MB)
+// of the last start, then ends the program with SIGTERM. A benchmark tool, not part of the program, so it
+// talks to Xlib directly.
 #include "LatencySamples.h"
 
 #include <X11/Xatom.h>
@@ -17,6 +18,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -36,6 +38,7 @@ struct Options {
     bool window = true;
     int settleSeconds = 5;
     int cpuSeconds = 60;
+    int starts = 1;
     char** command = nullptr;
 };
 
@@ -122,13 +125,16 @@ int main(int argc, char** argv) {
             options.window = false;
         } else if (std::strncmp(argv[i], "--settle=", 9) == 0) {
             options.settleSeconds = std::atoi(argv[i] + 9);
+        } else if (std::strncmp(argv[i], "--starts=", 9) == 0) {
+            options.starts = std::max(1, std::atoi(argv[i] + 9));
         } else if (std::strncmp(argv[i], "--cpu=", 6) == 0) {
             options.cpuSeconds = std::atoi(argv[i] + 6);
         }
     }
     if (!options.command || !options.command[0]) {
-        std::fprintf(stderr,
-                     "usage: bench_launch --name=N [--no-window] [--settle=s] [--cpu=s] -- program\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_launch --name=N [--no-window] [--starts=n] [--settle=s] [--cpu=s] -- program\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -137,27 +143,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_launch: needs an X display with DAMAGE\n");
         return 1;
     }
+    // Windows come and go while they are watched (a start's helper windows, an ended start's window):
+    // requests about one that is already gone fail, harmlessly.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
-    const Clock::time_point started = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        execvp(options.command[0], options.command);
-        _exit(127);
-    }
+    // Every start but the last is ended as soon as it has drawn.
+    pid_t child = -1;
     bool ok = true;
-    if (options.window) {
-        const auto frame = firstFrame(display, damageEvent, child, std::chrono::seconds(30));
-        ok = frame.has_value();
-        if (ok) {
-            printFigure(options.name + ".startup",
-                        std::chrono::duration<double, std::milli>(*frame - started).count(), "ms");
-        } else {
-            std::fprintf(stderr, "bench_launch: %s drew no window\n", options.command[0]);
+    LatencySamples startups;
+    for (int start = 0; ok && start < options.starts; ++start) {
+        if (child > 0) {
+            kill(child, SIGTERM);
+            waitpid(child, nullptr, 0);
         }
+        const Clock::time_point started = Clock::now();
+        child = fork();
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            execvp(options.command[0], options.command);
+            _exit(127);
+        }
+        if (options.window) {
+            const auto frame = firstFrame(display, damageEvent, child, std::chrono::seconds(30));
+            ok = frame.has_value();
+            if (ok) {
+                startups.add(*frame - started);
+            } else {
+                std::fprintf(stderr, "bench_launch: %s drew no window\n", options.command[0]);
+            }
+        }
+    }
+    if (ok && options.window) {
+        printFigure(options.name + ".startup", startups.quantileMs(0.5), "ms");
     }
     if (ok) {
         std::this_thread::sleep_for(std::chrono::seconds(options.settleSeconds));
