@@ -2,10 +2,11 @@
 //   start-up  process start (just before fork) -> its first drawing into a window of its own, seen
 //             through the X DAMAGE extension;
 //   CPU       user + system time from /proc/<pid>/stat over a quiet window after start-up, as a share of
-//             one core;
+//             one core (and the same from the threads' schedstat, to the nanosecond);
 //   memory    peak resident set (VmHWM in /proc/<pid>/status) at the end.
 // Usage: bench_launch --name=N [--no-window] [--starts=n] [--settle=s] [--cpu=s] -- program [arguments]
-// Prints figure lines N.startup (the median of n starts, ms), N.cpu (% of one core) and N.rss_peak (MB)
+// Prints figure lines N.startup (the median of n starts, ms), N.cpu and N.cpu_exact (% of one core) and
+// N.rss_peak (MB)
 // of the last start, then ends the program with SIGTERM. A benchmark tool, not part of the program, so it
 // talks to Xlib directly.
 #include "LatencySamples.h"
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -59,6 +61,21 @@ long long cpuTicks(pid_t pid) {
         }
     }
     return utime + stime;
+}
+
+// Time on a CPU of every live thread, in nanoseconds, from /proc/<pid>/task/*/schedstat: exact where the
+// tick-sampled user + system time is coarse (one 10 ms tick is 0.017 % of a minute).
+long long cpuNanoseconds(pid_t pid) {
+    long long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream file(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (file >> onCpu) {
+            total += onCpu;
+        }
+    }
+    return total;
 }
 
 double peakRssMb(pid_t pid) {
@@ -182,12 +199,16 @@ int main(int argc, char** argv) {
     if (ok) {
         std::this_thread::sleep_for(std::chrono::seconds(options.settleSeconds));
         const long long before = cpuTicks(child);
+        const long long nanosecondsBefore = cpuNanoseconds(child);
         const Clock::time_point from = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(options.cpuSeconds));
         const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
         const double ticks = static_cast<double>(cpuTicks(child) - before);
         printFigure(options.name + ".cpu",
                     100.0 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds, "%");
+        printFigure(options.name + ".cpu_exact",
+                    100.0 * static_cast<double>(cpuNanoseconds(child) - nanosecondsBefore) / 1e9 / seconds,
+                    "%");
         printFigure(options.name + ".rss_peak", peakRssMb(child), "MB");
     }
     kill(child, SIGTERM);
