@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <deque>
 #include <random>
 
@@ -211,6 +212,9 @@ TEST_F(PipelineStress, ControllersComeAndGoWhilePressesContinue) {
     receiver.settle(300ms);
     expectOneTapPerPress(receiver, pressed);
     const std::size_t heapAtEnd = heapInUse();
+    std::printf("📈 %d plug cycles, %zu presses: heap in use %zu bytes after 10 cycles, %zu at the end\n",
+                cycles, pressed.size(), heapAfterWarmUp, heapAtEnd);
+    std::fflush(stdout);
     EXPECT_LT(heapAtEnd, heapAfterWarmUp + 1024 * 1024)
         << "heap grew from " << heapAfterWarmUp << " to " << heapAtEnd;
 }
