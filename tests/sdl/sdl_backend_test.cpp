@@ -47,9 +47,9 @@ protected:
     }
 
     // Attaches a pad and waits for its announcement.
-    std::shared_ptr<Controller> connect(const VirtualPadSpec& spec, std::unique_ptr<SdlVirtualPad>& pad) {
+    std::shared_ptr<Controller> connect(const VirtualPadIdentity& identity, std::unique_ptr<SdlVirtualPad>& pad) {
         const std::size_t before = observer.connected.size();
-        pad = SdlVirtualPad::attach(*services, spec);
+        pad = SdlVirtualPad::attach(*services, identity);
         EXPECT_TRUE(pad);
         EXPECT_TRUE(waitUntil([&] { return observer.connected.size() > before; }));
         return observer.connected.size() > before ? observer.connected.back() : nullptr;

@@ -56,21 +56,21 @@ void detachDevice(SdlVirtualPad::Device& device) {
 }  // namespace
 
 std::unique_ptr<SdlVirtualPad> SdlVirtualPad::attach(ControllerServices& services,
-                                                     const VirtualPadSpec& spec) {
+                                                     const VirtualPadIdentity& identity) {
     auto* sdlServices = dynamic_cast<SdlServices*>(&services);
     if (!sdlServices) {
         return nullptr;
     }
     auto device = std::make_shared<Device>();
-    const QByteArray name = spec.name.toUtf8();
+    const QByteArray name = identity.name.toUtf8();
     const bool ran = sdlServices->sdlThread()->call([&] {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = spec.gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
+        desc.type = identity.gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = kVirtualButtonCount;
-        desc.vendor_id = spec.vendorId;
-        desc.product_id = spec.productId;
+        desc.vendor_id = identity.vendorId;
+        desc.product_id = identity.productId;
         desc.button_mask = (1u << kVirtualButtonCount) - 1;
         desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
         desc.name = name.constData();
@@ -78,7 +78,7 @@ std::unique_ptr<SdlVirtualPad> SdlVirtualPad::attach(ControllerServices& service
         if (index < 0) {
             return;
         }
-        if (spec.gameController) {
+        if (identity.gameController) {
             addVirtualLayout(index, name);
         }
         device->instance = SDL_JoystickGetDeviceInstanceID(index);

@@ -10,7 +10,7 @@
 class ControllerServices;
 class SdlThread;
 
-struct VirtualPadSpec {
+struct VirtualPadIdentity {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     QString name;
@@ -29,7 +29,8 @@ public:
     // Attaches a virtual device to `services` (must come from createSdlControllerServices); null on
     // failure. Returns once SDL has attached the device; the backend announces it shortly after, on the
     // main thread, like any device.
-    static std::unique_ptr<SdlVirtualPad> attach(ControllerServices& services, const VirtualPadSpec& spec);
+    static std::unique_ptr<SdlVirtualPad> attach(ControllerServices& services,
+                                                 const VirtualPadIdentity& identity);
     // Detaches.
     ~SdlVirtualPad();
     SdlVirtualPad(const SdlVirtualPad&) = delete;
