@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "platform/x11/XTestOutput.h"
+#include "support/FakeInputOutput.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -31,10 +32,10 @@ protected:
         ASSERT_TRUE(receiver.isOpen()) << receiver.error();
         ASSERT_TRUE(backend) << "no X display with XTEST";
         LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
-        keyboard = std::make_unique<KeyboardSimulator>(*backend);
+        keyboard = std::make_unique<KeyboardSimulator>(output);
         services = createSdlControllerServices(QString());
         manager = std::make_unique<GameControllerManager>(
-            ControllerManagerServices{*services, *keyboard, *backend, files});
+            ControllerManagerServices{*services, *keyboard, output, files});
         pad = SdlVirtualPad::attach(*services,
                                     {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
         ASSERT_TRUE(pad);
@@ -45,6 +46,7 @@ protected:
                                  ButtonMapping(GamepadButton::rightTrigger, KeyboardKey::f5)});
         receiver.settle();
         receiver.clear();
+        output.clear();
     }
 
     void TearDown() override {
@@ -79,17 +81,18 @@ protected:
             expected.emplace_back(false, keysym);
         }
         EXPECT_EQ(keyEvents(), expected);
-        const auto presses = receiver.events(Type::keyPress);
-        const auto releases = receiver.events(Type::keyRelease);
-        // The key is held 50 ms. The server stamps each event in whole milliseconds when it handles the
-        // request, so a busy server can shorten the gap it shows by a few milliseconds.
-        for (std::size_t i = 0; i < std::min(presses.size(), releases.size()); ++i) {
-            EXPECT_GE(releases[i].serverTime - presses[i].serverTime, 45u) << "tap " << i;
+        // The key is held 50 ms, measured where the program makes the hold: the server's and the
+        // receiver's clocks also count how late a loaded machine let them run.
+        const auto posted = output.events();
+        ASSERT_EQ(posted.size(), 2 * taps);
+        for (std::size_t i = 0; i < taps; ++i) {
+            EXPECT_GE(posted[2 * i + 1].at - posted[2 * i].at, 50ms) << "tap " << i;
         }
     }
 
     XKeyReceiver receiver;
     std::unique_ptr<InputOutput> backend = createXTestOutput();
+    FakeInputOutput output{backend.get()};  // records when the program posted each event
     QtFileSystemProbe files;
     std::unique_ptr<KeyboardSimulator> keyboard;
     std::unique_ptr<ControllerServices> services;

@@ -121,7 +121,7 @@ TEST(WindowEndToEnd, AKeyChosenInTheSheetIsSavedAndTypedAtTheNextPress) {
     const auto presses = receiver.events(XKeyReceiver::Type::keyPress);
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses.front().keysym, chosenKeysym);
-    EXPECT_TRUE(row->isHighlighted());
+    EXPECT_TRUE(waitUntil([&] { return row->isHighlighted(); }));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@ bool FakeInputOutput::isTrusted(bool prompt) {
     if (prompt) {
         ++promptingTrustQueries;
     }
-    return trusted;
+    return m_forwardTo ? m_forwardTo->isTrusted(prompt) && trusted : trusted.load();
 }
 
 bool FakeInputOutput::keyDown(KeyboardKey key) {
-    if (failKeyEvents) {
+    if (failKeyEvents || (m_forwardTo && !m_forwardTo->keyDown(key))) {
         return false;
     }
     record(Kind::keyDown, key);
@@ -21,11 +21,11 @@ bool FakeInputOutput::keyUp(KeyboardKey key) {
         return false;
     }
     record(Kind::keyUp, key);
-    return true;
+    return !m_forwardTo || m_forwardTo->keyUp(key);
 }
 
 bool FakeInputOutput::movePointerBy(int dx, int dy) {
-    if (failPointer) {
+    if (failPointer || (m_forwardTo && !m_forwardTo->movePointerBy(dx, dy))) {
         return false;
     }
     record(Kind::move, KeyboardKey::space, dx, dy);
@@ -33,7 +33,7 @@ bool FakeInputOutput::movePointerBy(int dx, int dy) {
 }
 
 bool FakeInputOutput::leftClick() {
-    if (failPointer) {
+    if (failPointer || (m_forwardTo && !m_forwardTo->leftClick())) {
         return false;
     }
     record(Kind::click);
@@ -41,6 +41,9 @@ bool FakeInputOutput::leftClick() {
 }
 
 void FakeInputOutput::scrollByPixels(int vertical, int horizontal) {
+    if (m_forwardTo) {
+        m_forwardTo->scrollByPixels(vertical, horizontal);
+    }
     record(Kind::scroll, KeyboardKey::space, vertical, horizontal);
 }
 

@@ -9,7 +9,9 @@
 #include <mutex>
 #include <vector>
 
-// Records what the program would post. Thread-safe, like a real backend.
+// Records what the program would post. Thread-safe, like a real backend. Given a real backend, it
+// also forwards every operation to it and records when the program made each event: a key-down's time
+// after the backend posted it, a key-up's before, so the gap between them is the hold the program made.
 class FakeInputOutput final : public InputOutput {
 public:
     enum class Kind { keyDown, keyUp, move, click, scroll };
@@ -20,6 +22,8 @@ public:
         int b = 0;  // dy or horizontal
         std::chrono::steady_clock::time_point at;
     };
+
+    explicit FakeInputOutput(InputOutput* forwardTo = nullptr) : m_forwardTo(forwardTo) {}
 
     bool isTrusted(bool prompt) override;
     bool keyDown(KeyboardKey key) override;
@@ -41,6 +45,7 @@ public:
 private:
     void record(Kind kind, KeyboardKey key = KeyboardKey::space, int a = 0, int b = 0);
 
+    InputOutput* m_forwardTo;  // thread-safe by its contract
     mutable std::mutex m_mutex;
     std::vector<Event> m_events;
 };

@@ -1,5 +1,8 @@
 #include "support/XKeyReceiver.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -188,19 +191,43 @@ std::size_t XKeyReceiver::countLocked(const Type* type) const {
 }
 
 bool XKeyReceiver::waitForEvents(std::size_t count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, timeout, [&] { return countLocked(nullptr) >= count; });
+    return waitFor([&] { return countLocked(nullptr) >= count; }, timeout);
 }
 
 bool XKeyReceiver::waitForEvents(Type type, std::size_t count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, timeout, [&] { return countLocked(&type) >= count; });
+    return waitFor([&] { return countLocked(&type) >= count; }, timeout);
 }
 
 bool XKeyReceiver::waitUntil(const std::function<bool(const std::vector<Event>&)>& condition,
                              std::chrono::milliseconds timeout) {
+    return waitFor([&] { return condition(m_events); }, timeout);
+}
+
+bool XKeyReceiver::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // The program under test hands presses to its main thread: a wait on that thread keeps its event
+    // loop running, or the test would wait for itself.
+    QCoreApplication* application = QCoreApplication::instance();
+    const bool onEventLoopThread = application && application->thread() == QThread::currentThread();
     std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, timeout, [&] { return condition(m_events); });
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        // In slices: a condition on the clock (settle()) changes without an event arriving.
+        m_arrived.wait_until(lock, std::min(deadline, now + kWaitSlice));
+        if (!onEventLoopThread) {
+            continue;
+        }
+        lock.unlock();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        lock.lock();
+    }
 }
 
 std::vector<XKeyReceiver::Event> XKeyReceiver::events() const {
@@ -225,13 +252,5 @@ void XKeyReceiver::clear() {
 }
 
 void XKeyReceiver::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline || now - m_lastAt >= quiet) {
-            return;
-        }
-        m_arrived.wait_until(lock, std::min(deadline, m_lastAt + quiet));
-    }
+    waitFor([&] { return std::chrono::steady_clock::now() - m_lastAt >= quiet; }, timeout);
 }

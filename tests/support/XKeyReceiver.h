@@ -18,7 +18,8 @@
 // test's main thread.
 //
 // Threads: construct, use and destroy on one (test) thread; the reader thread is private. events(),
-// waitForEvents() and clear() may be called from any thread (m_mutex guards the record).
+// waitForEvents() and clear() may be called from any thread (m_mutex guards the record). Every wait
+// called on the thread of the Qt application keeps its event loop running.
 class XKeyReceiver {
 public:
     enum class Type { keyPress, keyRelease, buttonPress, buttonRelease, motion };
@@ -78,6 +79,9 @@ private:
 
     void run();
     void wake();
+    // Waits until `condition` (evaluated under m_mutex) holds or `timeout` passes.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds kWaitSlice{2};
     std::size_t countLocked(const Type* type) const;
 
     std::unique_ptr<Connection> m_x;  // the Display is used under m_xMutex only

@@ -1,6 +1,7 @@
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/x11/XTestOutput.h"
+#include "support/FakeInputOutput.h"
 #include "support/XKeyReceiver.h"
 
 #include <X11/keysym.h>
@@ -76,11 +77,6 @@ const std::pair<KeyboardKey, unsigned long> kExpectedKeysyms[] = {
 };
 static_assert(std::size(kExpectedKeysyms) == kKeyboardKeyCount);
 
-// Keys are posted at least 50 ms apart (checked exactly on the posting side in tests/output). The server
-// stamps events with a millisecond clock it samples per batch of requests, which lags by a few
-// milliseconds at times (48 ms seen for a 50 ms hold): the bound here leaves room for that.
-constexpr unsigned long kHeldAtLeastMs = 45;
-
 class XTestKeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,7 +123,8 @@ TEST_F(XTestKeys, AKeyIsReleasedWhenItIsLetGo) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, Type::keyPress);
     EXPECT_EQ(events[1].type, Type::keyRelease);
-    EXPECT_GE(events[1].serverTime - events[0].serverTime, kHeldAtLeastMs);
+    EXPECT_EQ(events[0].keysym, XK_Escape);
+    EXPECT_EQ(events[1].keysym, XK_Escape);
 }
 
 TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
@@ -148,8 +145,9 @@ TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
 
 TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
     LocalizationManager::shared();  // created on the main thread before the simulator follows it
+    FakeInputOutput recorded(output.get());  // when the simulator posted each event
     {
-        KeyboardSimulator simulator(*output);
+        KeyboardSimulator simulator(recorded);
         simulator.pressKey(KeyboardKey::space);
         simulator.pressKey(KeyboardKey::returnKey);
         simulator.pressKey(KeyboardKey::num7);
@@ -165,7 +163,12 @@ TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
         EXPECT_EQ(release.type, Type::keyRelease);
         EXPECT_EQ(press.keysym, keysyms[i]);
         EXPECT_EQ(release.keysym, keysyms[i]);
-        EXPECT_GE(release.serverTime - press.serverTime, kHeldAtLeastMs);
+    }
+    // The hold, where the program makes it: the server's clock also counts how late it ran.
+    const auto posted = recorded.events();
+    ASSERT_EQ(posted.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(posted[2 * i + 1].at - posted[2 * i].at, 50ms) << "tap " << i;
     }
 }
 
