@@ -9,7 +9,9 @@ namespace {
 const QString kButtonMember = QStringLiteral("gamepadButton");
 const QString kKeyMember = QStringLiteral("keyboardKey");
 
-MappingDocumentResult failure(const QString& error) { return {std::nullopt, error}; }
+MappingDocumentResult failure(const QString& error) {
+    return {std::nullopt, error};
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ MappingDocumentResult decodeMappingDocument(const QByteArray& document) {
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(document, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        return failure(QStringLiteral("JSON: %1 (offset %2)").arg(parseError.errorString()).arg(parseError.offset));
+        return failure(
+            QStringLiteral("JSON: %1 (offset %2)").arg(parseError.errorString()).arg(parseError.offset));
     }
     if (!json.isArray()) {
         return failure(QStringLiteral("the document is not an array"));

@@ -31,7 +31,9 @@ constexpr std::array<ButtonNames, kGamepadButtonCount> kNames = {{
 
 }  // namespace
 
-QString rawValue(GamepadButton button) { return QString::fromUtf8(kNames[indexOf(button)].raw); }
+QString rawValue(GamepadButton button) {
+    return QString::fromUtf8(kNames[indexOf(button)].raw);
+}
 
 std::optional<GamepadButton> gamepadButtonFromRawValue(const QString& raw) {
     for (GamepadButton button : kAllGamepadButtons) {
@@ -42,9 +44,13 @@ std::optional<GamepadButton> gamepadButtonFromRawValue(const QString& raw) {
     return std::nullopt;
 }
 
-QString englishName(GamepadButton button) { return QString::fromUtf8(kNames[indexOf(button)].english); }
+QString englishName(GamepadButton button) {
+    return QString::fromUtf8(kNames[indexOf(button)].english);
+}
 
-QString chineseName(GamepadButton button) { return QString::fromUtf8(kNames[indexOf(button)].chinese); }
+QString chineseName(GamepadButton button) {
+    return QString::fromUtf8(kNames[indexOf(button)].chinese);
+}
 
 QString displayName(GamepadButton button, AppLanguage language) {
     return localized(language, englishName(button), chineseName(button));

@@ -30,7 +30,7 @@ enum class GamepadButton {
 
 inline constexpr std::size_t kGamepadButtonCount = 16;
 inline constexpr std::array<GamepadButton, kGamepadButtonCount> kAllGamepadButtons = {
-    GamepadButton::buttonA,         GamepadButton::buttonB,     GamepadButton::buttonX,
+    GamepadButton::buttonA,         GamepadButton::buttonB,      GamepadButton::buttonX,
     GamepadButton::buttonY,         GamepadButton::leftShoulder, GamepadButton::rightShoulder,
     GamepadButton::leftTrigger,     GamepadButton::rightTrigger, GamepadButton::leftThumbstick,
     GamepadButton::rightThumbstick, GamepadButton::dpadUp,       GamepadButton::dpadDown,
@@ -38,7 +38,9 @@ inline constexpr std::array<GamepadButton, kGamepadButtonCount> kAllGamepadButto
     GamepadButton::options,
 };
 
-constexpr std::size_t indexOf(GamepadButton button) { return static_cast<std::size_t>(button); }
+constexpr std::size_t indexOf(GamepadButton button) {
+    return static_cast<std::size_t>(button);
+}
 
 // The case name, which is also the stored form ("buttonA").
 QString rawValue(GamepadButton button);

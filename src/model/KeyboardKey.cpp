@@ -10,6 +10,7 @@ struct KeyNames {
     const char* chinese;
 };
 
+// clang-format off
 constexpr std::array<KeyNames, kKeyboardKeyCount> kNames = {{
     {"space", "SPACE", "空格"},   {"returnKey", "ENTER", "回车"}, {"escape", "ESC", "ESC"},
     {"delete", "DELETE", "删除"}, {"tab", "TAB", "Tab"},          {"upArrow", "UP", "↑"},
@@ -31,8 +32,10 @@ constexpr std::array<KeyNames, kKeyboardKeyCount> kNames = {{
     {"f7", "F7", "F7"},           {"f8", "F8", "F8"},             {"f9", "F9", "F9"},
     {"f10", "F10", "F10"},        {"f11", "F11", "F11"},          {"f12", "F12", "F12"},
 }};
+// clang-format on
 
 // Carbon virtual key codes, in case order.
+// clang-format off
 constexpr std::array<std::uint16_t, kKeyboardKeyCount> kKeyCodes = {
     49,  36,  53,  51,  48,  126, 125, 123, 124,                                         // space … rightArrow
     0,   11,  8,   2,   14,  3,   5,   4,   34,  38,  40,  37,  46,                      // a … m
@@ -40,10 +43,13 @@ constexpr std::array<std::uint16_t, kKeyboardKeyCount> kKeyCodes = {
     29,  18,  19,  20,  21,  23,  22,  26,  28,  25,                                     // 0 … 9
     122, 120, 99,  118, 96,  97,  98,  100, 101, 109, 103, 111,                          // F1 … F12
 };
+// clang-format on
 
 }  // namespace
 
-QString rawValue(KeyboardKey key) { return QString::fromUtf8(kNames[indexOf(key)].raw); }
+QString rawValue(KeyboardKey key) {
+    return QString::fromUtf8(kNames[indexOf(key)].raw);
+}
 
 std::optional<KeyboardKey> keyboardKeyFromRawValue(const QString& raw) {
     for (KeyboardKey key : kAllKeyboardKeys) {
@@ -54,14 +60,22 @@ std::optional<KeyboardKey> keyboardKeyFromRawValue(const QString& raw) {
     return std::nullopt;
 }
 
-QString englishName(KeyboardKey key) { return QString::fromUtf8(kNames[indexOf(key)].english); }
+QString englishName(KeyboardKey key) {
+    return QString::fromUtf8(kNames[indexOf(key)].english);
+}
 
-QString chineseName(KeyboardKey key) { return QString::fromUtf8(kNames[indexOf(key)].chinese); }
+QString chineseName(KeyboardKey key) {
+    return QString::fromUtf8(kNames[indexOf(key)].chinese);
+}
 
 QString displayName(KeyboardKey key, AppLanguage language) {
     return localized(language, englishName(key), chineseName(key));
 }
 
-QString displayName(KeyboardKey key) { return displayName(key, LocalizationManager::shared().currentLanguage()); }
+QString displayName(KeyboardKey key) {
+    return displayName(key, LocalizationManager::shared().currentLanguage());
+}
 
-std::uint16_t keyCode(KeyboardKey key) { return kKeyCodes[indexOf(key)]; }
+std::uint16_t keyCode(KeyboardKey key) {
+    return kKeyCodes[indexOf(key)];
+}

@@ -47,7 +47,8 @@ public:
     // Main thread. The handler runs on the main thread at every change of the element's pressed state, both
     // ways, after the state readable above has changed. A new handler replaces the previous one; an empty
     // one removes it. Elements the profile lacks ignore this.
-    virtual void setPressedChangedHandler(GamepadButton button, std::function<void(const ButtonChange&)> handler) = 0;
+    virtual void setPressedChangedHandler(GamepadButton button,
+                                          std::function<void(const ButtonChange&)> handler) = 0;
 };
 
 class Controller {

@@ -26,10 +26,14 @@ MappingStore::MappingStore(KeyValueStore& settings, QObject* parent) : QObject(p
 
 QList<ButtonMapping> MappingStore::defaultMappings() {
     return {
-        {GamepadButton::buttonA, KeyboardKey::space},       {GamepadButton::buttonB, KeyboardKey::escape},
-        {GamepadButton::buttonX, KeyboardKey::returnKey},   {GamepadButton::buttonY, KeyboardKey::tab},
-        {GamepadButton::dpadUp, KeyboardKey::upArrow},      {GamepadButton::dpadDown, KeyboardKey::downArrow},
-        {GamepadButton::dpadLeft, KeyboardKey::leftArrow},  {GamepadButton::dpadRight, KeyboardKey::rightArrow},
+        {GamepadButton::buttonA, KeyboardKey::space},
+        {GamepadButton::buttonB, KeyboardKey::escape},
+        {GamepadButton::buttonX, KeyboardKey::returnKey},
+        {GamepadButton::buttonY, KeyboardKey::tab},
+        {GamepadButton::dpadUp, KeyboardKey::upArrow},
+        {GamepadButton::dpadDown, KeyboardKey::downArrow},
+        {GamepadButton::dpadLeft, KeyboardKey::leftArrow},
+        {GamepadButton::dpadRight, KeyboardKey::rightArrow},
     };
 }
 
@@ -58,21 +62,24 @@ void MappingStore::loadMappings() {
     const QByteArray bytes =
         stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : stored->toString().toUtf8();
     m_settings.setValue(kUnreadableKey, bytes);
-    printLine(QStringLiteral("⚠️  无法读取已保存的按键映射 (%1)，原数据已保存到 %2，改用默认映射")
+    printLine(QStringLiteral("⚠️  无法读取已保存的按键映射 (%1)，原数据已保存到 "
+                             "%2，改用默认映射")
                   .arg(error, kUnreadableKey));
 }
 
 void MappingStore::saveMappings() {
     m_settings.setValue(kSettingsKey, encodeMappingDocument(m_mappings));
     if (!m_settings.sync()) {
-        printLine(QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，更改只保留到程序退出").arg(m_settings.location()));
+        printLine(QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，更改只保留到程序退出")
+                      .arg(m_settings.location()));
     }
 }
 
 void MappingStore::updateMapping(GamepadButton button, KeyboardKey key) {
     QList<ButtonMapping> mappings = m_mappings;
-    const auto first = std::find_if(mappings.begin(), mappings.end(),
-                                    [button](const ButtonMapping& mapping) { return mapping.gamepadButton == button; });
+    const auto first = std::find_if(mappings.begin(), mappings.end(), [button](const ButtonMapping& mapping) {
+        return mapping.gamepadButton == button;
+    });
     if (first != mappings.end()) {
         *first = ButtonMapping(button, key);
     } else {

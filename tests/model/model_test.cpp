@@ -87,9 +87,8 @@ TEST(ButtonMappingTest, EqualityIgnoresIdAndEveryRecordGetsAFreshId) {
 TEST(MappingDocumentTest, EncodesCompactMembersInOrderWithoutIds) {
     const QList<ButtonMapping> list = {{GamepadButton::buttonA, KeyboardKey::space},
                                        {GamepadButton::dpadRight, KeyboardKey::returnKey}};
-    EXPECT_EQ(encodeMappingDocument(list),
-              R"([{"gamepadButton":"buttonA","keyboardKey":"space"},)"
-              R"({"gamepadButton":"dpadRight","keyboardKey":"returnKey"}])");
+    EXPECT_EQ(encodeMappingDocument(list), R"([{"gamepadButton":"buttonA","keyboardKey":"space"},)"
+                                           R"({"gamepadButton":"dpadRight","keyboardKey":"returnKey"}])");
     EXPECT_EQ(encodeMappingDocument({}), "[]");
 }
 

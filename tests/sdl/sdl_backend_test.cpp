@@ -47,7 +47,8 @@ protected:
     }
 
     // Attaches a pad and waits for its announcement.
-    std::shared_ptr<Controller> connect(const VirtualPadIdentity& identity, std::unique_ptr<SdlVirtualPad>& pad) {
+    std::shared_ptr<Controller> connect(const VirtualPadIdentity& identity,
+                                        std::unique_ptr<SdlVirtualPad>& pad) {
         const std::size_t before = observer.connected.size();
         pad = SdlVirtualPad::attach(*services, identity);
         EXPECT_TRUE(pad);

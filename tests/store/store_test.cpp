@@ -1,5 +1,5 @@
-#include "store/MappingStore.h"
 #include "platform/qt/QSettingsStore.h"
+#include "store/MappingStore.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -92,8 +92,9 @@ TEST(MappingStoreTest, UndecodableValuesGiveTheDefaultsAndAreKept) {
         const auto kept = settings.value(MappingStore::kUnreadableKey);
         EXPECT_EQ(kept.has_value(), c.kept) << c.name;
         if (c.kept) {
-            const QByteArray original =
-                c.stored.typeId() == QMetaType::QByteArray ? c.stored.toByteArray() : c.stored.toString().toUtf8();
+            const QByteArray original = c.stored.typeId() == QMetaType::QByteArray
+                                            ? c.stored.toByteArray()
+                                            : c.stored.toString().toUtf8();
             EXPECT_EQ(kept->toByteArray(), original) << c.name;
             ASSERT_EQ(out.lines().size(), 1) << c.name;
             EXPECT_TRUE(out.lines().front().startsWith("⚠️")) << c.name;

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
-FakeGamepadProfile::FakeGamepadProfile() { m_present.fill(true); }
+FakeGamepadProfile::FakeGamepadProfile() {
+    m_present.fill(true);
+}
 
-StickPosition FakeGamepadProfile::leftThumbstick() const { return {m_leftX.load(), m_leftY.load()}; }
+StickPosition FakeGamepadProfile::leftThumbstick() const {
+    return {m_leftX.load(), m_leftY.load()};
+}
 
-StickPosition FakeGamepadProfile::rightThumbstick() const { return {m_rightX.load(), m_rightY.load()}; }
+StickPosition FakeGamepadProfile::rightThumbstick() const {
+    return {m_rightX.load(), m_rightY.load()};
+}
 
 void FakeGamepadProfile::setPressedChangedHandler(GamepadButton button,
                                                   std::function<void(const ButtonChange&)> handler) {
@@ -49,7 +55,8 @@ void FakeGamepadProfile::disconnect() {
     m_connected = false;
 }
 
-FakeController::FakeController(std::optional<QString> vendorName, QString productCategory, bool extended, bool micro)
+FakeController::FakeController(std::optional<QString> vendorName, QString productCategory, bool extended,
+                               bool micro)
     : m_vendorName(std::move(vendorName)),
       m_productCategory(std::move(productCategory)),
       m_profile(extended ? std::make_shared<FakeGamepadProfile>() : nullptr),

@@ -14,11 +14,14 @@ public:
 
     bool hasElement(GamepadButton button) const override { return m_present[indexOf(button)]; }
     bool isPressed(GamepadButton button) const override { return m_pressed[indexOf(button)].load(); }
-    std::uint64_t pressCount(GamepadButton button) const override { return m_presses[indexOf(button)].load(); }
+    std::uint64_t pressCount(GamepadButton button) const override {
+        return m_presses[indexOf(button)].load();
+    }
     StickPosition leftThumbstick() const override;
     StickPosition rightThumbstick() const override;
     bool isConnected() const override { return m_connected.load(); }
-    void setPressedChangedHandler(GamepadButton button, std::function<void(const ButtonChange&)> handler) override;
+    void setPressedChangedHandler(GamepadButton button,
+                                  std::function<void(const ButtonChange&)> handler) override;
 
     // Changes the state at once and calls the element's handler synchronously, unless `notify` is false
     // (a change only a poller can see).
@@ -70,7 +73,9 @@ public:
     // Unlists it, disconnects its profile and notifies every observer.
     void disconnect(const std::shared_ptr<FakeController>& controller);
     // Lists a controller without notifying anyone (present at start-up).
-    void addConnected(const std::shared_ptr<FakeController>& controller) { m_connected.push_back(controller); }
+    void addConnected(const std::shared_ptr<FakeController>& controller) {
+        m_connected.push_back(controller);
+    }
 
     bool monitorsBackgroundEvents() const { return m_monitorBackground; }
     std::size_t observerCount() const { return m_observers.size(); }

@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace testing_support {
 
@@ -80,6 +80,8 @@ QString CapturedStdout::text() {
     return QString::fromUtf8(m_bytes);
 }
 
-QStringList CapturedStdout::lines() { return text().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+QStringList CapturedStdout::lines() {
+    return text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 }  // namespace testing_support

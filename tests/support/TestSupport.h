@@ -10,7 +10,8 @@
 namespace testing_support {
 
 // Runs the main thread's event loop until `condition` holds or `timeout` passes; returns the condition.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
 // Runs the event loop for `duration`.
 void processEventsFor(std::chrono::milliseconds duration);
 

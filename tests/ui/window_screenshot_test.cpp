@@ -1,5 +1,6 @@
 // Pictures of the whole window on a real X server, one per language, written to the build tree
-// (screenshots/window-en.png, window-zh.png, and the whole scrolling column as content-*.png) for a person to compare with the design.
+// (screenshots/window-en.png, window-zh.png, and the whole scrolling column as content-*.png) for a person to
+// compare with the design.
 #include "ui/WindowFixture.h"
 
 #include <QDir>

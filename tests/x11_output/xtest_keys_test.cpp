@@ -144,7 +144,7 @@ TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
 }
 
 TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
-    LocalizationManager::shared();  // created on the main thread before the simulator follows it
+    LocalizationManager::shared();           // created on the main thread before the simulator follows it
     FakeInputOutput recorded(output.get());  // when the simulator posted each event
     {
         KeyboardSimulator simulator(recorded);

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 QSettingsStore::QSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zandrel"),
-                                             QStringLiteral("Zandrel"))) {
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Zandrel"), QStringLiteral("Zandrel"))) {
     keepUnreadableFile();
 }
 
@@ -22,7 +22,9 @@ std::optional<QVariant> QSettingsStore::value(const QString& key) const {
     return m_settings->value(key);
 }
 
-void QSettingsStore::setValue(const QString& key, const QVariant& value) { m_settings->setValue(key, value); }
+void QSettingsStore::setValue(const QString& key, const QVariant& value) {
+    m_settings->setValue(key, value);
+}
 
 bool QSettingsStore::sync() {
     m_settings->sync();
@@ -31,7 +33,9 @@ bool QSettingsStore::sync() {
     return m_settings->status() != QSettings::AccessError;
 }
 
-QString QSettingsStore::location() const { return m_settings->fileName(); }
+QString QSettingsStore::location() const {
+    return m_settings->fileName();
+}
 
 // A settings file QSettings cannot parse would be replaced by the next write; keep a copy of the user's
 // bytes beside it first.
