@@ -1,5 +1,6 @@
 #include "ui/HeaderView.h"
 
+#include "app/Version.h"
 #include "model/LocalizationManager.h"
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
@@ -86,8 +87,8 @@ void HeaderView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
     m_title->setText(
         localized(language, QStringLiteral("ORVANDEL_GAMEPAD.EXE"), QStringLiteral("ORVANDEL手柄.EXE")));
-    m_versionLine->setText(localized(language, QStringLiteral("> STATUS: ONLINE | VERSION 1.0.4"),
-                                     QStringLiteral("> 状态: 在线 | 版本 1.0.4")));
+    m_versionLine->setText(localized(language, QStringLiteral("> STATUS: ONLINE | VERSION " ZANDREL_VERSION),
+                                     QStringLiteral("> 状态: 在线 | 版本 " ZANDREL_VERSION)));
     m_hotkeyTitle->setText(localized(language, QStringLiteral("GLOBAL_HOTKEY"), QStringLiteral("全局热键")));
     m_hotkeyHint->setText(localized(language, QStringLiteral("Super + ⇧ + M to toggle"),
                                     QStringLiteral("Super + ⇧ + M 快速切换")));
