@@ -6,6 +6,7 @@
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/x11/X11HotkeyService.h"
+#include "resources/InstalledFiles.h"
 #include "ui/ContentView.h"
 #include "ui/ContentViewModel.h"
 #include "ui/MainWindow.h"
@@ -59,6 +60,7 @@ ZandrelApp::ZandrelApp()
 ZandrelApp::~ZandrelApp() = default;
 
 int ZandrelApp::run() {
+    installed_files::reportMissing();
     m_window->show();
     return QApplication::exec();
 }

@@ -36,9 +36,10 @@ public:
 
     // Does the desktop have a status area that shows items now?
     virtual bool isAvailable() const = 0;
-    // A new, shown item with the icon at `iconPath` (a Qt resource path) and `toolTip`; none when the
-    // platform gives no item.
-    virtual std::unique_ptr<StatusItem> createStatusItem(const QString& iconPath, const QString& toolTip) = 0;
+    // A new, shown item with `toolTip` and the icon `iconName` of the desktop's icon theme, or the one at
+    // `iconPath` (a Qt resource path) where the theme has none; none when the platform gives no item.
+    virtual std::unique_ptr<StatusItem> createStatusItem(const QString& iconName, const QString& iconPath,
+                                                         const QString& toolTip) = 0;
     // Shows `window` in the task bar (true) or keeps it out (false); the window stays open either way.
     virtual void setShowsInTaskbar(QWidget& window, bool shows) = 0;
 };

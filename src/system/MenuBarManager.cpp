@@ -8,6 +8,9 @@
 
 namespace {
 
+// The symbolic icon installed with the program, which the desktop recolours to suit its panel; the
+// compiled-in one where the icon theme does not have it (the build tree, an unusual prefix).
+const QString iconName = QStringLiteral("org.zandrel.Zandrel-symbolic");
 const QString iconPath = QStringLiteral(":/icons/gamecontroller.fill.svg");
 
 StatusMenuEntry separator() {
@@ -63,7 +66,7 @@ MenuBarManager::~MenuBarManager() = default;
 void MenuBarManager::setupMenuBar(bool isEnabled, std::function<void()> toggleAction,
                                   std::function<void()> showWindowAction, std::function<void()> quitAction) {
     if (!m_statusItem && m_service.isAvailable()) {
-        m_statusItem = m_service.createStatusItem(iconPath, QStringLiteral("Zandrel"));
+        m_statusItem = m_service.createStatusItem(iconName, iconPath, QStringLiteral("Zandrel"));
     }
     std::vector<StatusMenuEntry> menu = statusMenu(isEnabled, m_handler);
     m_handler.setToggleAction(std::move(toggleAction));

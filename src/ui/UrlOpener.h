@@ -10,6 +10,5 @@ using UrlOpener = std::function<void(const QUrl&)>;
 // QDesktopServices::openUrl; a failure is not reported.
 UrlOpener desktopUrlOpener();
 
-// The page on granting this program input access, installed beside it:
-// <directory of the executable>/../share/zandrel/input-permission.html.
+// The page on granting this program input access, installed beside it (share/zandrel/input-permission.html).
 QUrl inputPermissionHelpUrl();

@@ -38,9 +38,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StatusItem> FakeStatusItemService::createStatusItem(const QString& iconPath,
+std::unique_ptr<StatusItem> FakeStatusItemService::createStatusItem(const QString& iconName,
+                                                                    const QString& iconPath,
                                                                     const QString& toolTip) {
     auto record = std::make_shared<FakeStatusItemRecord>();
+    record->iconName = iconName;
     record->iconPath = iconPath;
     record->toolTip = toolTip;
     items.push_back(record);

@@ -32,6 +32,7 @@ public:
 
 // What a fake status item was given; kept by the test after the item is gone.
 struct FakeStatusItemRecord {
+    QString iconName;
     QString iconPath;
     QString toolTip;
     std::vector<StatusMenuEntry> menu;
@@ -42,7 +43,8 @@ struct FakeStatusItemRecord {
 class FakeStatusItemService final : public StatusItemService {
 public:
     bool isAvailable() const override { return available; }
-    std::unique_ptr<StatusItem> createStatusItem(const QString& iconPath, const QString& toolTip) override;
+    std::unique_ptr<StatusItem> createStatusItem(const QString& iconName, const QString& iconPath,
+                                                 const QString& toolTip) override;
     void setShowsInTaskbar(QWidget& window, bool shows) override;
 
     bool available = true;

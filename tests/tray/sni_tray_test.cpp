@@ -11,8 +11,12 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QSize>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +250,45 @@ TEST_F(SniTrayTest, TheHostSeesOneItemWhoseMenuRunsTheLatestToggle) {
     EXPECT_TRUE(waitUntil([&] { return item->describeMenu().value(0) == "✓ Mapping Active|off|"; }))
         << item->describeMenu().join(", ").toStdString();
     EXPECT_EQ(registeredItems().size(), 1);
+}
+
+// The symbolic icon installed with the program reaches the host by name, so that the desktop draws it from
+// its icon theme in its panel's colours; where the theme does not have it (the build tree, an unusual
+// prefix), the host gets the compiled-in controller as pictures.
+TEST_F(SniTrayTest, TheItemNamesTheInstalledSymbolicIconElseSendsTheCompiledInOne) {
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QTemporaryDir withIcon;
+    QTemporaryDir withoutIcon;
+    const QString apps = withIcon.filePath("hicolor/symbolic/apps");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    ASSERT_TRUE(QFile::copy(ZANDREL_SYMBOLIC_ICON, apps + "/org.zandrel.Zandrel-symbolic.svg"));
+    for (const QTemporaryDir* icons : {&withIcon, &withoutIcon}) {
+        QFile::copy("/usr/share/icons/hicolor/index.theme", icons->filePath("hicolor/index.theme"));
+    }
+    ASSERT_TRUE(QFile::exists(withIcon.filePath("hicolor/index.theme")))
+        << "hicolor-icon-theme is not installed";
+
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "not installed");
+        QIcon::setThemeSearchPaths({installed ? withIcon.path() : withoutIcon.path()});
+        int toggles = 0;
+        setup(false, toggles);
+        const std::optional<ExportedItem> item = exportedItem();
+        ASSERT_TRUE(item);
+        const QString iconName =
+            property(item->service, item->path, "org.kde.StatusNotifierItem", "IconName").toString();
+        const QList<QSize> pixmaps =
+            pixmapSizes(property(item->service, item->path, "org.kde.StatusNotifierItem", "IconPixmap"));
+        if (installed) {
+            EXPECT_EQ(iconName.toStdString(), "org.zandrel.Zandrel-symbolic");
+        } else {
+            EXPECT_NE(iconName.toStdString(), "org.zandrel.Zandrel-symbolic");
+            EXPECT_FALSE(pixmaps.isEmpty());
+        }
+        manager.removeMenuBar();
+        ASSERT_TRUE(waitUntil([] { return registeredItems().isEmpty(); }));
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 TEST_F(SniTrayTest, RemovingTheItemUnregistersItAndTheNextSetupRegistersANewOne) {

@@ -48,7 +48,7 @@ private:
 class RecordingStatusItemService final : public StatusItemService {
 public:
     bool isAvailable() const override { return available; }
-    std::unique_ptr<StatusItem> createStatusItem(const QString&, const QString&) override {
+    std::unique_ptr<StatusItem> createStatusItem(const QString&, const QString&, const QString&) override {
         ++itemsCreated;
         return std::make_unique<Item>(*this);
     }

@@ -37,7 +37,9 @@ public:
 class NullStatusItemService final : public StatusItemService {
 public:
     bool isAvailable() const override { return false; }
-    std::unique_ptr<StatusItem> createStatusItem(const QString&, const QString&) override { return nullptr; }
+    std::unique_ptr<StatusItem> createStatusItem(const QString&, const QString&, const QString&) override {
+        return nullptr;
+    }
     void setShowsInTaskbar(QWidget&, bool) override {}
 };
 

@@ -18,8 +18,8 @@ QKeySequence shortcutFor(const QString& keyEquivalent) {
 
 }  // namespace
 
-QtStatusItem::QtStatusItem(const QString& iconPath, const QString& toolTip)
-    : m_icon(new QSystemTrayIcon(QIcon(iconPath), QCoreApplication::instance())) {
+QtStatusItem::QtStatusItem(const QString& iconName, const QString& iconPath, const QString& toolTip)
+    : m_icon(new QSystemTrayIcon(QIcon::fromTheme(iconName, QIcon(iconPath)), QCoreApplication::instance())) {
     m_icon->setToolTip(toolTip);
     // A click on the item opens its menu, as a status item's does; the context-menu click does so too.
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),

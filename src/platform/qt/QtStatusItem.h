@@ -10,7 +10,8 @@
 // A QSystemTrayIcon with its QMenu. The icon is a child of the application object. Main thread only.
 class QtStatusItem final : public StatusItem {
 public:
-    QtStatusItem(const QString& iconPath, const QString& toolTip);
+    // The icon `iconName` of the icon theme, else the one at `iconPath`.
+    QtStatusItem(const QString& iconName, const QString& iconPath, const QString& toolTip);
     ~QtStatusItem() override;
 
     void setMenu(std::vector<StatusMenuEntry> entries) override;

@@ -11,8 +11,9 @@ class QtStatusItemService final : public StatusItemService {
 public:
     bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-    std::unique_ptr<StatusItem> createStatusItem(const QString& iconPath, const QString& toolTip) override {
-        return std::make_unique<QtStatusItem>(iconPath, toolTip);
+    std::unique_ptr<StatusItem> createStatusItem(const QString& iconName, const QString& iconPath,
+                                                 const QString& toolTip) override {
+        return std::make_unique<QtStatusItem>(iconName, iconPath, toolTip);
     }
 
     void setShowsInTaskbar(QWidget& window, bool shows) override { setSkipsTaskbar(window, !shows); }

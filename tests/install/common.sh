@@ -1,0 +1,107 @@
+# shellcheck shell=bash
+# What the installation tests share: the files an installation holds, and a run of the installed program
+# on an X server, a session bus and a scratch home of its own, so that it meets no other test's program
+# (one instance per session, one grab of the hot key per X server).
+
+# The files installed under the prefix (the udev rule is listed by each test: its place depends on the
+# prefix).
+prefix_files=(
+    bin/zandrel
+    libexec/zandrel/zandrel-setup-uinput
+    lib/modules-load.d/zandrel.conf
+    share/zandrel/input-permission.html
+    share/applications/org.zandrel.Zandrel.desktop
+    share/metainfo/org.zandrel.Zandrel.metainfo.xml
+    share/icons/hicolor/scalable/apps/org.zandrel.Zandrel.svg
+    share/icons/hicolor/symbolic/apps/org.zandrel.Zandrel-symbolic.svg
+    share/doc/zandrel/copyright
+    share/doc/zandrel/changelog.gz
+)
+icon_sizes=(16 22 24 32 48 64 128 256 512)
+for size in "${icon_sizes[@]}"; do
+    prefix_files+=("share/icons/hicolor/${size}x${size}/apps/org.zandrel.Zandrel.png")
+done
+missing_file_line='找不到随程序安装的文件'
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# The calling script runs under a session bus of its own (it is run again under dbus-run-session).
+if [[ -z ${ZANDREL_INSTALL_TEST_BUS:-} ]]; then
+    ZANDREL_INSTALL_TEST_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+# A scratch directory and an Xvfb of the script's own, both gone when it ends; a script that leaves more
+# behind to undo defines cleanup_more.
+scratch=$(mktemp -d /tmp/zandrel-install-test.XXXXXX)
+xvfb_pid=
+cleanup() {
+    if declare -F cleanup_more >/dev/null; then
+        cleanup_more
+    fi
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+start_display() {
+    local fifo
+    fifo=$(mktemp -u "$scratch/displayfd.XXXXXX")
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$scratch/xvfb.log" &
+    xvfb_pid=$!
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    export DISPLAY=:$number
+}
+
+# run_program PROGRAM: starts PROGRAM with a scratch home, waits until its window is shown (the hot-key
+# line follows it), and ends it with SIGTERM, which must end it in order. Leaves its output in
+# $program_output and the WM_CLASS of its window ("instance" "class") in $program_wm_class.
+program_output=
+program_wm_class=
+run_program() {
+    local program=$1 home log pid
+    home=$(mktemp -d "$scratch/home.XXXXXX")
+    log=$home/output
+    mkdir -m 700 "$home/runtime"
+    env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+        "$program" >"$log" 2>&1 &
+    pid=$!
+    local waited=0
+    until grep -q '热键' "$log"; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            fail "$program ended early: $(cat "$log")"
+        fi
+        if ((waited >= 200)); then
+            kill -KILL "$pid"
+            fail "$program showed no window within 20 s: $(cat "$log")"
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    program_wm_class=$(xwininfo -root -tree | grep -F '"ORVANDEL' | grep -o '("[^)]*")' | head -n 1)
+    kill -TERM "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    program_output=$(cat "$log")
+    ((status == 0)) || fail "$program ended with status $status on SIGTERM: $program_output"
+}
+
+# check_program_finds_its_files PROGRAM DESKTOP_FILE: the program, started, reports no missing installed
+# file, and its window's WM_CLASS is the desktop entry's StartupWMClass.
+check_program_finds_its_files() {
+    local program=$1 desktop_file=$2 wm_class
+    run_program "$program"
+    if grep -F "$missing_file_line" <<<"$program_output"; then
+        fail "$program does not find the files installed with it"
+    fi
+    wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
+    [[ $program_wm_class == "(\"zandrel\" \"$wm_class\")" ]] ||
+        fail "the window's WM_CLASS is $program_wm_class; the desktop entry says StartupWMClass=$wm_class"
+    echo "ok: $program finds its help page and set-up helper; WM_CLASS $program_wm_class"
+}
