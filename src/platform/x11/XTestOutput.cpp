@@ -52,7 +52,9 @@ public:
         const int screen = screenOf(root);
         const bool posted = XTestFakeMotionEvent(m_display, screen, saturatedAdd(x, dx), saturatedAdd(y, dy),
                                                  CurrentTime) != 0;
-        XFlush(m_display);
+        // A round trip: the server has moved the pointer before this returns, so an event another
+        // device sends next (a click beside uinput) comes after the move.
+        XSync(m_display, False);
         return posted;
     }
 
@@ -68,6 +70,12 @@ public:
         clickNotches(m_vertical.add(vertical), kWheelUp, kWheelDown);
         clickNotches(m_horizontal.add(horizontal), kWheelRight, kWheelLeft);
         XFlush(m_display);
+    }
+
+    void endScroll() override {
+        std::lock_guard lock(m_mutex);
+        m_vertical.end();
+        m_horizontal.end();
     }
 
     QString name() const override { return QStringLiteral("XTest"); }
@@ -117,7 +125,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createXTestOutput() {
+namespace {
+
+// The display named by $DISPLAY when it has XTEST, and when `realServerOnly` it is not Xwayland.
+Display* openDisplay(bool realServerOnly) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return nullptr;
@@ -126,9 +137,25 @@ std::unique_ptr<InputOutput> createXTestOutput() {
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+    int opcode = 0;
+    const bool usable =
+        XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) &&
+        !(realServerOnly && XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase));
+    if (!usable) {
         XCloseDisplay(display);
         return nullptr;
     }
-    return std::make_unique<XTestOutput>(display);
+    return display;
+}
+
+}  // namespace
+
+std::unique_ptr<InputOutput> createXTestOutput() {
+    Display* display = openDisplay(false);
+    return display ? std::make_unique<XTestOutput>(display) : nullptr;
+}
+
+std::unique_ptr<InputOutput> createXTestPointerOutput() {
+    Display* display = openDisplay(true);
+    return display ? std::make_unique<XTestOutput>(display) : nullptr;
 }
