@@ -3,13 +3,21 @@
 
 #include "platform/uinput/UinputOutput.h"
 #include "platform/x11/XTestOutput.h"
+#include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
 #include <gtest/gtest.h>
 #include <linux/input.h>
 
+#include <QByteArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -77,6 +85,50 @@ TEST_F(UinputPointerOnX11, ClicksAndTheWheelStayOnTheDevice) {
     receiver.settle();
     EXPECT_TRUE(receiver.events(XKeyReceiver::Type::buttonPress).empty());
     EXPECT_EQ(receiver.pointer(), at);
+}
+
+// Xwayland's XTest moves the pointer only among X clients, so beside uinput the pointer output refuses
+// it, while XTest as the only backend still opens there (it reaches X windows).
+TEST(XTestPointerOutput, IsRefusedOnXwayland) {
+    if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("Xwayland")).isEmpty()) {
+        GTEST_SKIP() << "weston or Xwayland is not installed";
+    }
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QProcess weston;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.remove(QStringLiteral("DISPLAY"));
+    weston.setProcessEnvironment(environment);
+    weston.setProcessChannelMode(QProcess::MergedChannels);
+    weston.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"),
+                                            QStringLiteral("--socket=zandrel-pointer-test"),
+                                            QStringLiteral("--xwayland"), QStringLiteral("--idle-time=0")});
+    ASSERT_TRUE(weston.waitForStarted());
+    // weston says "xserver listening on display :N" once Xwayland's socket is there.
+    const QRegularExpression listening(QStringLiteral("xserver listening on display (:[0-9]+)"));
+    QByteArray log;
+    QString display;
+    testing_support::waitUntil(
+        [&] {
+            log += weston.readAll();
+            const QRegularExpressionMatch match = listening.match(QString::fromLocal8Bit(log));
+            display = match.hasMatch() ? match.captured(1) : QString();
+            return !display.isEmpty();
+        },
+        std::chrono::seconds(20));
+    ASSERT_FALSE(display.isEmpty()) << log.toStdString();
+
+    const QByteArray saved = qgetenv("DISPLAY");
+    setenv("DISPLAY", display.toLocal8Bit().constData(), 1);
+    const bool pointerOpened = createXTestPointerOutput() != nullptr;
+    const bool xtestOpened = createXTestOutput() != nullptr;
+    setenv("DISPLAY", saved.constData(), 1);
+    weston.terminate();
+    weston.waitForFinished();
+    EXPECT_FALSE(pointerOpened) << "the pointer output opened on Xwayland " << display.toStdString();
+    EXPECT_TRUE(xtestOpened) << "XTest did not open on Xwayland " << display.toStdString();
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 // Xlib's window class constant InputOutput would shadow our interface of that name; it is not used here.
 #undef InputOutput
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -127,6 +129,33 @@ private:
 
 namespace {
 
+// Xwayland 23.1 and later say so with an extension; every Xwayland names its RandR outputs "XWAYLAND0",
+// "XWAYLAND1", ... (Xorg names them after the connectors, Xvfb "screen").
+bool isXwayland(Display* display) {
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase)) {
+        return true;
+    }
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) {
+        return false;
+    }
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    bool found = false;
+    for (int i = 0; resources && i < resources->noutput && !found; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        found = output && std::strncmp(output->name, "XWAYLAND", 8) == 0;
+        if (output) {
+            XRRFreeOutputInfo(output);
+        }
+    }
+    if (resources) {
+        XRRFreeScreenResources(resources);
+    }
+    return found;
+}
+
 // The display named by $DISPLAY when it has XTEST, and when `realServerOnly` it is not Xwayland.
 Display* openDisplay(bool realServerOnly) {
     Display* display = XOpenDisplay(nullptr);
@@ -137,10 +166,8 @@ Display* openDisplay(bool realServerOnly) {
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    int opcode = 0;
-    const bool usable =
-        XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) &&
-        !(realServerOnly && XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase));
+    const bool usable = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) &&
+                        !(realServerOnly && isXwayland(display));
     if (!usable) {
         XCloseDisplay(display);
         return nullptr;

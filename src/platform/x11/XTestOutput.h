@@ -11,6 +11,6 @@
 std::unique_ptr<InputOutput> createXTestOutput();
 
 // The same output for moving the pointer beside the uinput backend: null also when the display is
-// Xwayland (it has the XWAYLAND extension), whose XTest moves the pointer only among its X clients
-// while the compositor's pointer stays where it is.
+// Xwayland, whose XTest moves the pointer only among its X clients while the compositor's pointer
+// stays where it is.
 std::unique_ptr<InputOutput> createXTestPointerOutput();
