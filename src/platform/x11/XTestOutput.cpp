@@ -125,10 +125,6 @@ private:
     ScrollNotches m_horizontal;
 };
 
-}  // namespace
-
-namespace {
-
 // Xwayland 23.1 and later say so with an extension; every Xwayland names its RandR outputs "XWAYLAND0",
 // "XWAYLAND1", ... (Xorg names them after the connectors, Xvfb "screen").
 bool isXwayland(Display* display) {
