@@ -22,9 +22,14 @@ std::unique_ptr<InputOutput> announce(std::unique_ptr<InputOutput> output, const
 }  // namespace
 
 std::unique_ptr<InputOutput> chooseInputOutput() {
-    if (auto uinput = createUinputOutput(kUinputPath)) {
-        return announce(std::move(uinput),
-                        QStringLiteral("虚拟设备 Zandrel virtual input, %1").arg(kUinputPath));
+    // On an X11 session the pointer moves through XTest: the device's relative motion would go through
+    // the X server's pointer acceleration (and libinput's), XTest's absolute moves arrive as exact pixels.
+    auto pointer = createXTestPointerOutput();
+    const QString pointerDetail = pointer ? QStringLiteral("; 指针移动经 XTest") : QString();
+    if (auto uinput = createUinputOutput(kUinputPath, std::move(pointer))) {
+        return announce(
+            std::move(uinput),
+            QStringLiteral("虚拟设备 Zandrel virtual input, %1%2").arg(kUinputPath, pointerDetail));
     }
     if (auto xtest = createXTestOutput()) {
         return announce(std::move(xtest),

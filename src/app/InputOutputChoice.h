@@ -5,6 +5,7 @@
 #include <memory>
 
 // The backend for the program's output, chosen once at start: the uinput device when /dev/uinput is
-// writable and the device can be created (it works for every session type), else XTest when an X display
-// with XTEST opens, else none. Prints one line saying which. Main thread, at start-up.
+// writable and the device can be created (it works for every session type; on an X11 session other than
+// Xwayland its pointer moves through XTest, in exact pixels), else XTest when an X display with XTEST
+// opens, else none. Prints one line saying which. Main thread, at start-up.
 std::unique_ptr<InputOutput> chooseInputOutput();

@@ -187,15 +187,23 @@ void JoystickMouseController::handleClick(const GamepadProfile& gamepad) {
 
 void JoystickMouseController::scroll(StickPosition right) {
     if (!stick_math::isDeflected(right.x, m_deadzone) && !stick_math::isDeflected(right.y, m_deadzone)) {
+        if (m_scrolling) {
+            // Back in the dead zone: what is kept of a pixel or a notch would only delay the next scroll.
+            m_scrolling = false;
+            m_scrollCarryVertical = 0.0;
+            m_scrollCarryHorizontal = 0.0;
+            m_output.endScroll();
+        }
         return;
     }
+    m_scrolling = true;
     ++m_scrollEventCount;
     if (m_scrollEventCount % kStickValueEvery == 1) {
         printLine(kStickValues, stick_math::axisText(right.x), stick_math::axisText(right.y));
     }
     const stick_math::Step step = stick_math::scrollStep(right, m_sensitivity);
-    const stick_math::Carried vertical = stick_math::carryOver(step.y, m_scrollCarryVertical);
-    const stick_math::Carried horizontal = stick_math::carryOver(step.x, m_scrollCarryHorizontal);
+    const stick_math::Carried vertical = stick_math::carryScroll(step.y, m_scrollCarryVertical);
+    const stick_math::Carried horizontal = stick_math::carryScroll(step.x, m_scrollCarryHorizontal);
     m_output.scrollByPixels(vertical.whole, horizontal.whole);
     m_scrollCarryVertical = vertical.carry;
     m_scrollCarryHorizontal = horizontal.carry;

@@ -99,4 +99,5 @@ private:
     double m_pointerCarryY = 0.0;
     double m_scrollCarryVertical = 0.0;
     double m_scrollCarryHorizontal = 0.0;
+    bool m_scrolling = false;  // the right stick was deflected on the last tick that read it
 };

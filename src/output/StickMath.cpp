@@ -34,6 +34,11 @@ Carried carryOver(double exact, double carry) {
     return {static_cast<int>(whole), total - whole};
 }
 
+Carried carryScroll(double exact, double carry) {
+    const bool reverses = (exact < 0.0 && carry > 0.0) || (exact > 0.0 && carry < 0.0);
+    return carryOver(exact, reverses ? 0.0 : carry);
+}
+
 std::string settingText(float value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -39,6 +39,10 @@ struct Carried {
 // finite counts as no step; a huge one is clamped to kMaxStepPixels. The carry stays within (-1, 1).
 Carried carryOver(double exact, double carry);
 
+// The same for scrolling, except that a step against the kept fraction drops it first: a reversal
+// scrolls the other way at once.
+Carried carryScroll(double exact, double carry);
+
 // A setting as the start-up line shows it: the shortest text that reads back as the same float, always
 // with a fractional part ("3.0", "0.15").
 std::string settingText(float value);

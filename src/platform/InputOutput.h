@@ -25,8 +25,11 @@ public:
     // Left button down then up at the pointer. False when no click could be made.
     virtual bool leftClick() = 0;
     // Pixel scroll: vertical > 0 scrolls up, horizontal > 0 scrolls right. The backend turns pixels into
-    // wheel notches and keeps the remainder for the next call.
+    // wheel notches and keeps the part of a notch for the next call (dropped when the direction reverses).
     virtual void scrollByPixels(int vertical, int horizontal) = 0;
+    // The scroll has ended (the stick is back inside its dead zone): the part of a notch kept is dropped,
+    // so the next scroll starts from nothing.
+    virtual void endScroll() = 0;
 
     // "uinput", "XTest" or "none", for diagnostics.
     virtual QString name() const = 0;

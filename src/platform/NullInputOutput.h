@@ -12,5 +12,6 @@ public:
     bool movePointerBy(int, int) override { return false; }
     bool leftClick() override { return false; }
     void scrollByPixels(int, int) override {}
+    void endScroll() override {}
     QString name() const override { return QStringLiteral("none"); }
 };

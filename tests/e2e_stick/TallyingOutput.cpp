@@ -1,5 +1,7 @@
 #include "TallyingOutput.h"
 
+#include <algorithm>
+
 bool TallyingOutput::movePointerBy(int dx, int dy) {
     const bool moved = m_backend.movePointerBy(dx, dy);
     if (moved) {
@@ -25,7 +27,14 @@ void TallyingOutput::scrollByPixels(int vertical, int horizontal) {
     std::lock_guard lock(m_mutex);
     ++m_tally.scrolls;
     m_tally.vertical += vertical;
+    m_tally.down += std::min(vertical, 0);
     m_tally.horizontal += horizontal;
+}
+
+void TallyingOutput::endScroll() {
+    m_backend.endScroll();
+    std::lock_guard lock(m_mutex);
+    ++m_tally.scrollEnds;
 }
 
 TallyingOutput::Tally TallyingOutput::tally() const {

@@ -17,6 +17,8 @@ public:
         int scrolls = 0;
         long long vertical = 0;
         long long horizontal = 0;
+        long long down = 0;  // the vertical steps below zero, added up
+        int scrollEnds = 0;
     };
 
     explicit TallyingOutput(InputOutput& backend) : m_backend(backend) {}
@@ -27,6 +29,7 @@ public:
     bool movePointerBy(int dx, int dy) override;
     bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
+    void endScroll() override;
     QString name() const override { return m_backend.name(); }
 
     Tally tally() const;

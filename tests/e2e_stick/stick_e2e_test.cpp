@@ -224,6 +224,66 @@ TEST_F(StickEndToEnd, TheRightStickScrollsInItsDirection) {
     }
 }
 
+TEST_F(StickEndToEnd, FullDeflectionAtTheDefaultScrollsOneWheelClickPerSixtyPixels) {
+    // 64 ticks, about a second: 192 px, three clicks of an application's 60 px notch (not twelve).
+    setStick(false, 0.0f, 1.0f);
+    receiver.clear();
+    controller->start();
+    waitForTicks(64);
+    controller->stop();
+    const long long pixels = output->tally().vertical;
+    ASSERT_GE(pixels, 192);
+    ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, static_cast<std::size_t>(pixels / 60)));
+    receiver.settle();
+    EXPECT_EQ(static_cast<long long>(buttonEvents(receiver, Type::buttonPress, 4)), pixels / 60);
+    EXPECT_EQ(receiver.events(Type::buttonPress).size(), static_cast<std::size_t>(pixels / 60));
+}
+
+TEST_F(StickEndToEnd, AReversalScrollsTheOtherWayAfterOneNotchOfTravel) {
+    // Half a notch up (no click), then down until one notch of travel down: one click down, where the
+    // half notch kept would have swallowed it.
+    setStick(false, 0.0f, 1.0f);
+    receiver.clear();
+    controller->start();
+    ASSERT_TRUE(waitUntil([&] { return output->tally().vertical >= 30; }, 10s));
+    setStick(false, 0.0f, -1.0f);
+    ASSERT_TRUE(waitUntil([&] { return output->tally().down <= -kPixelsPerNotch; }, 10s));
+    controller->stop();
+    const TallyingOutput::Tally tally = output->tally();
+    const long long up = tally.vertical - tally.down;
+    ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, 1));
+    receiver.settle();
+    EXPECT_EQ(static_cast<long long>(buttonEvents(receiver, Type::buttonPress, 4)), up / kPixelsPerNotch);
+    EXPECT_EQ(static_cast<long long>(buttonEvents(receiver, Type::buttonPress, 5)),
+              -tally.down / kPixelsPerNotch);
+    EXPECT_GE(buttonEvents(receiver, Type::buttonPress, 5), 1u);
+}
+
+TEST_F(StickEndToEnd, BackInTheDeadZoneThePartOfANotchIsDropped) {
+    // Two pushes of under a notch each, with the stick let go between them: no click, although together
+    // they make more than a notch.
+    controller->setSensitivity(1.0f);
+    setStick(false, 0.0f, 1.0f);
+    receiver.clear();
+    controller->start();
+    ASSERT_TRUE(waitUntil([&] { return output->tally().vertical >= 35; }, 10s));
+    setStick(false, 0.0f, 0.0f);
+    ASSERT_TRUE(waitUntil([&] { return output->tally().scrollEnds == 1; }, 10s));
+    const long long first = output->tally().vertical;
+    setStick(false, 0.0f, 1.0f);
+    ASSERT_TRUE(waitUntil([&] { return output->tally().vertical >= first + 35; }, 10s));
+    controller->stop();
+    const long long second = output->tally().vertical - first;
+    // A leftClick marker shows that nothing else is still on its way.
+    backend->leftClick();
+    ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, 1));
+    receiver.settle();
+    EXPECT_EQ(static_cast<long long>(buttonEvents(receiver, Type::buttonPress, 4)),
+              first / kPixelsPerNotch + second / kPixelsPerNotch)
+        << first << " px, then " << second << " px";
+    EXPECT_EQ(output->tally().scrollEnds, 1);
+}
+
 TEST_F(StickEndToEnd, DetachingTheControllerStopsOutputAndSaysSo) {
     setStick(true, 0.3f, 0.0f);
     setStick(false, 0.0f, 1.0f);

@@ -123,6 +123,22 @@ TEST_F(UinputOutputTest, PointerMovesClicksAndWheelReadBackAsSent) {
           {EV_REL, REL_HWHEEL_HI_RES, 360},
           {EV_REL, REL_HWHEEL, 3},
           kSynReport}},
+        {"half a notch down",
+         [](InputOutput& out) { out.scrollByPixels(-kPixelsPerNotch / 2, 0); },
+         {{EV_REL, REL_WHEEL_HI_RES, -60}, kSynReport}},
+        // The half notch down is dropped, not paid back first.
+        {"then a whole notch up: one notch up",
+         [](InputOutput& out) { out.scrollByPixels(kPixelsPerNotch, 0); },
+         {{EV_REL, REL_WHEEL_HI_RES, 120}, {EV_REL, REL_WHEEL, 1}, kSynReport}},
+        {"half a notch up, and the scroll ends",
+         [](InputOutput& out) {
+             out.scrollByPixels(kPixelsPerNotch / 2, 0);
+             out.endScroll();
+         },
+         {{EV_REL, REL_WHEEL_HI_RES, 60}, kSynReport}},
+        {"the other half of that notch: no notch",
+         [](InputOutput& out) { out.scrollByPixels(kPixelsPerNotch / 2, 0); },
+         {{EV_REL, REL_WHEEL_HI_RES, 60}, kSynReport}},
     };
     for (const PointerCase& pointerCase : cases) {
         SCOPED_TRACE(pointerCase.name);

@@ -53,6 +53,7 @@ public:
     bool movePointerBy(int dx, int dy) override { return fake.movePointerBy(dx, dy); }
     bool leftClick() override { return fake.leftClick(); }
     void scrollByPixels(int vertical, int horizontal) override { fake.scrollByPixels(vertical, horizontal); }
+    void endScroll() override { fake.endScroll(); }
     QString name() const override { return QStringLiteral("controlled"); }
 
     void holdDowns() {

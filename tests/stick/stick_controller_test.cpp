@@ -234,6 +234,40 @@ TEST(JoystickMouseControllerTest, EachTickPostsTheStepsOfTheSticks) {
     }
 }
 
+TEST(JoystickMouseControllerTest, TheRightStickBackInTheDeadZoneEndsTheScrollOnce) {
+    StickRig rig;
+    rig.controller.setSensitivity(1.0f);
+    // 0.3 px a tick: the first posts are 0, 0, 0, 1 when the scroll starts from nothing.
+    rig.gamepad->setRightThumbstick({0.0f, 0.3f});
+    // L3 held shows that ticks run while the right stick posts nothing.
+    rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
+    rig.controller.start();
+    ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, 6));
+    EXPECT_EQ(countOf(rig.io, Kind::scrollEnd), 0u);
+
+    rig.gamepad->setRightThumbstick({0.0f, 0.1f});
+    ASSERT_TRUE(waitForCount(rig.io, Kind::scrollEnd, 1));
+    processEventsFor(150ms);
+    EXPECT_EQ(countOf(rig.io, Kind::scrollEnd), 1u);
+    auto events = rig.io.events();
+    const auto end =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.kind == Kind::scrollEnd; });
+    EXPECT_TRUE(std::none_of(end, events.end(), [](const auto& e) { return e.kind == Kind::scroll; }));
+
+    // Deflected again, the scroll starts from nothing: the fraction kept before is gone.
+    const std::size_t before = countOf(rig.io, Kind::scroll);
+    rig.gamepad->setRightThumbstick({0.0f, 0.3f});
+    ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, before + 4));
+    rig.controller.stop();
+    const auto scrolls = eventsOf(rig.io, Kind::scroll);
+    std::vector<int> posted;
+    for (std::size_t i = before; i < before + 4; ++i) {
+        posted.push_back(scrolls[i].a);
+    }
+    EXPECT_EQ(posted, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(countOf(rig.io, Kind::scrollEnd), 1u);
+}
+
 TEST(JoystickMouseControllerTest, AnAxisEqualToTheDeadZoneDoesNothing) {
     StickRig rig;
     rig.gamepad->setLeftThumbstick({0.15f, -0.15f});

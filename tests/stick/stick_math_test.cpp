@@ -104,6 +104,33 @@ TEST(StickMathTest, CarryOverTruncatesTowardZeroAndKeepsTheFraction) {
     }
 }
 
+TEST(StickMathTest, ScrollCarryIsDroppedWhenTheStickReverses) {
+    struct Case {
+        double exact, carry;
+        int whole;
+        double carried;
+    };
+    const Case cases[] = {
+        // The same direction: as carryOver.
+        {0.9, 0.9, 1, 0.8},
+        {-0.9, -0.5, -1, -0.4},
+        {0.3, 0.0, 0, 0.3},
+        // Against the kept fraction: the fraction goes, the step counts alone.
+        {-0.9, 0.9, 0, -0.9},
+        {-1.5, 0.75, -1, -0.5},
+        {2.25, -0.5, 2, 0.25},
+        {0.1, -0.99, 0, 0.1},
+        // No step keeps the fraction (the controller ends the scroll in the dead zone itself).
+        {0.0, 0.7, 0, 0.7},
+        {std::nan(""), -0.5, 0, -0.5},
+    };
+    for (const Case& c : cases) {
+        const Carried result = carryScroll(c.exact, c.carry);
+        EXPECT_EQ(result.whole, c.whole) << c.exact << " + " << c.carry;
+        EXPECT_NEAR(result.carry, c.carried, 1e-9) << c.exact << " + " << c.carry;
+    }
+}
+
 TEST(StickMathTest, TheEdgeCasesOfOneTick) {
     // 0.3 × 3 = 0.9 truncates to 0 on the first tick (and the tick still posts it).
     EXPECT_EQ(carryOver(scrollStep({0.0f, 0.3f}, 3.0f).y, 0.0).whole, 0);

@@ -47,6 +47,13 @@ void FakeInputOutput::scrollByPixels(int vertical, int horizontal) {
     record(Kind::scroll, KeyboardKey::space, vertical, horizontal);
 }
 
+void FakeInputOutput::endScroll() {
+    if (m_forwardTo) {
+        m_forwardTo->endScroll();
+    }
+    record(Kind::scrollEnd);
+}
+
 std::vector<FakeInputOutput::Event> FakeInputOutput::events() const {
     std::lock_guard lock(m_mutex);
     return m_events;

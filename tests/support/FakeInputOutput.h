@@ -14,7 +14,7 @@
 // after the backend posted it, a key-up's before, so the gap between them is the hold the program made.
 class FakeInputOutput final : public InputOutput {
 public:
-    enum class Kind { keyDown, keyUp, move, click, scroll };
+    enum class Kind { keyDown, keyUp, move, click, scroll, scrollEnd };
     struct Event {
         Kind kind;
         KeyboardKey key = KeyboardKey::space;
@@ -31,6 +31,7 @@ public:
     bool movePointerBy(int dx, int dy) override;
     bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
+    void endScroll() override;
     QString name() const override { return QStringLiteral("fake"); }
 
     std::vector<Event> events() const;

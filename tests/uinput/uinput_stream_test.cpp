@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -94,6 +95,8 @@ TEST_F(UinputStream, LeftClickIsTheLeftButtonDownThenUp) {
 
 TEST_F(UinputStream, ScrollingIsHighResolutionWithAWheelNotchAtEach120Units) {
     constexpr int unit = kHiResUnitsPerPixel;
+    constexpr int notch = kPixelsPerNotch;
+    constexpr int kEnd = INT_MIN;  // ends the scroll instead of scrolling
     struct Case {
         int vertical;
         int horizontal;
@@ -101,28 +104,82 @@ TEST_F(UinputStream, ScrollingIsHighResolutionWithAWheelNotchAtEach120Units) {
     };
     const Case cases[] = {
         {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
-        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
-        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
-        {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, kReport}},
-        // 5 x 3 px = 15 px = 120 units: one whole notch up.
+        {notch - 6, 0, {{EV_REL, REL_WHEEL_HI_RES, (notch - 6) * unit}, kReport}},
+        // 3 + 54 + 3 px = 60 px = 120 units: one whole notch up.
         {3, 0, {{EV_REL, REL_WHEEL_HI_RES, 3 * unit}, {EV_REL, REL_WHEEL, 1}, kReport}},
-        {0, -kPixelsPerNotch, {{EV_REL, REL_HWHEEL_HI_RES, -120}, {EV_REL, REL_HWHEEL, -1}, kReport}},
-        {-2 * kPixelsPerNotch - 1,
+        {0, -notch, {{EV_REL, REL_HWHEEL_HI_RES, -120}, {EV_REL, REL_HWHEEL, -1}, kReport}},
+        {-2 * notch - 1,
          1,
          {{EV_REL, REL_WHEEL_HI_RES, -240 - unit},
           {EV_REL, REL_WHEEL, -2},
           {EV_REL, REL_HWHEEL_HI_RES, unit},
           kReport}},
-        // The vertical remainder is -1 px: 1 px back up cancels it without a notch.
+        // The vertical part kept is -1 px. Going up drops it: the next notch up takes a whole notch of
+        // travel, and the hi-res stream carries every pixel all along.
+        {1, 0, {{EV_REL, REL_WHEEL_HI_RES, unit}, kReport}},
+        {notch - 2, 0, {{EV_REL, REL_WHEEL_HI_RES, (notch - 2) * unit}, kReport}},
+        {1, 0, {{EV_REL, REL_WHEEL_HI_RES, unit}, {EV_REL, REL_WHEEL, 1}, kReport}},
+        // The end of a scroll writes nothing and drops the part kept.
+        {notch - 1, 0, {{EV_REL, REL_WHEEL_HI_RES, (notch - 1) * unit}, kReport}},
+        {kEnd, 0, {}},
         {1, 0, {{EV_REL, REL_WHEEL_HI_RES, unit}, kReport}},
         {0, 0, {}},
         // Huge amounts are clamped to 20 notches, in both streams alike.
         {1'000'000'000, 0, {{EV_REL, REL_WHEEL_HI_RES, 20 * 120}, {EV_REL, REL_WHEEL, 20}, kReport}},
     };
     for (const Case& scroll : cases) {
-        output->scrollByPixels(scroll.vertical, scroll.horizontal);
+        if (scroll.vertical == kEnd) {
+            output->endScroll();
+        } else {
+            output->scrollByPixels(scroll.vertical, scroll.horizontal);
+        }
         EXPECT_EQ(written(), scroll.expected) << scroll.vertical << "," << scroll.horizontal;
     }
+}
+
+// Stands in for the pointer output the program hands over on an X11 session.
+class PointerMoves final : public InputOutput {
+public:
+    bool isTrusted(bool) override { return true; }
+    bool keyDown(KeyboardKey) override { return false; }
+    bool keyUp(KeyboardKey) override { return false; }
+    bool movePointerBy(int dx, int dy) override {
+        moves.emplace_back(dx, dy);
+        return answer;
+    }
+    bool leftClick() override { return false; }
+    void scrollByPixels(int, int) override {}
+    void endScroll() override {}
+    QString name() const override { return QStringLiteral("pointer"); }
+
+    std::vector<std::pair<int, int>> moves;
+    bool answer = true;
+};
+
+TEST(UinputStreamWithPointer, MovesGoToThePointerOutputAndEverythingElseToTheDevice) {
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+    auto pointer = std::make_unique<PointerMoves>();
+    PointerMoves& moves = *pointer;
+    auto output = createUinputStreamOutput(fds[1], std::move(pointer));
+    EXPECT_TRUE(output->movePointerBy(15, -7));
+    moves.answer = false;
+    EXPECT_FALSE(output->movePointerBy(-3, 0));
+    EXPECT_TRUE(output->leftClick());
+    output->scrollByPixels(kPixelsPerNotch, 0);
+    EXPECT_EQ(moves.moves, (std::vector<std::pair<int, int>>{{15, -7}, {-3, 0}}));
+    std::vector<Written> events;
+    input_event event{};
+    while (read(fds[0], &event, sizeof event) == static_cast<ssize_t>(sizeof event)) {
+        events.push_back({event.type, event.code, event.value});
+    }
+    const std::vector<Written> expected = {
+        {EV_KEY, BTN_LEFT, 1},  kReport, {EV_KEY, BTN_LEFT, 0}, kReport, {EV_REL, REL_WHEEL_HI_RES, 120},
+        {EV_REL, REL_WHEEL, 1}, kReport};
+    EXPECT_EQ(events, expected);
+    output.reset();
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(UinputDevice, AMissingNodeGivesNoBackendAndSaysWhy) {

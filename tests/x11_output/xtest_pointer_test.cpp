@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <thread>
 
@@ -96,6 +97,7 @@ TEST_F(XTestPointer, ScrollingClicksOneWheelButtonPerWholeNotch) {
         std::vector<unsigned int> buttons;  // the clicks this call completes
     };
     constexpr int notch = kPixelsPerNotch;
+    constexpr int kEnd = INT_MIN;  // ends the scroll instead of scrolling
     const Case cases[] = {
         {notch, 0, {4}},                 // up
         {-notch, 0, {5}},                // down
@@ -104,18 +106,30 @@ TEST_F(XTestPointer, ScrollingClicksOneWheelButtonPerWholeNotch) {
         {2 * notch, -notch, {4, 4, 6}},  // vertical first, then horizontal
         {notch - 1, 0, {}},              // short of a notch: kept
         {1, 0, {4}},                     // ... and completed by the next pixel
-        {3, 3, {}},                      // slow scrolling accumulates
-        {3, 3, {}},
-        {3, 3, {}},
-        {3, 3, {}},
-        {3, 3, {4, 7}},  // 5 x 3 px = one notch on each axis
+        {notch / 3, notch / 3, {}},      // slow scrolling accumulates
+        {notch / 3, notch / 3, {}},
+        {notch / 3, notch / 3, {4, 7}},  // one notch on each axis
         {-(notch - 1), 0, {}},
         {-1, 0, {5}},
+        // A reversal drops the part kept: a whole notch of travel the other way clicks once.
+        {notch - 1, 0, {}},
+        {-notch, 0, {5}},
+        {1 - notch, 0, {}},
+        {notch, 0, {4}},
+        // So does the end of a scroll: the part kept before it never completes a notch.
+        {notch - 1, 0, {}},
+        {kEnd, 0, {}},
+        {1, 0, {}},
+        {notch - 1, 0, {4}},
         {0, 0, {}},
     };
     for (const Case& scroll : cases) {
         receiver.clear();
-        output->scrollByPixels(scroll.vertical, scroll.horizontal);
+        if (scroll.vertical == kEnd) {
+            output->endScroll();
+        } else {
+            output->scrollByPixels(scroll.vertical, scroll.horizontal);
+        }
         if (!scroll.buttons.empty()) {
             ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, scroll.buttons.size()));
         }

@@ -15,7 +15,8 @@ namespace {
 class UinputOutput final : public InputOutput {
 public:
     // `device` is null when the stream goes somewhere else than a device (tests).
-    UinputOutput(int fd, std::unique_ptr<UinputDevice> device) : m_device(std::move(device)), m_writer(fd) {}
+    UinputOutput(int fd, std::unique_ptr<UinputDevice> device, std::unique_ptr<InputOutput> pointer)
+        : m_device(std::move(device)), m_pointer(std::move(pointer)), m_writer(fd) {}
 
     // The device exists for as long as this object does.
     bool isTrusted(bool) override { return true; }
@@ -23,7 +24,12 @@ public:
     bool keyDown(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 1}}); }
     bool keyUp(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 0}}); }
 
+    // Through the pointer output when there is one; it returns once its move has taken effect, so a
+    // click written next lands where the move put the pointer.
     bool movePointerBy(int dx, int dy) override {
+        if (m_pointer) {
+            return m_pointer->movePointerBy(dx, dy);
+        }
         return writeFrame({{EV_REL, REL_X, dx}, {EV_REL, REL_Y, dy}});
     }
 
@@ -50,6 +56,12 @@ public:
         });
     }
 
+    void endScroll() override {
+        std::lock_guard lock(m_mutex);
+        m_vertical.end();
+        m_horizontal.end();
+    }
+
     QString name() const override { return QStringLiteral("uinput"); }
 
 private:
@@ -59,7 +71,8 @@ private:
     }
 
     const std::unique_ptr<UinputDevice> m_device;
-    std::mutex m_mutex;  // guards m_writer's stream and both accumulators
+    const std::unique_ptr<InputOutput> m_pointer;  // thread-safe by its contract; may be null
+    std::mutex m_mutex;                            // guards m_writer's stream and both accumulators
     EvdevEventWriter m_writer;
     ScrollNotches m_vertical;
     ScrollNotches m_horizontal;
@@ -67,7 +80,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createUinputOutput(const QString& path) {
+std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<InputOutput> pointer) {
     QString reason;
     auto device = UinputDevice::create(path, reason);
     if (!device) {
@@ -76,9 +89,9 @@ std::unique_ptr<InputOutput> createUinputOutput(const QString& path) {
         return nullptr;
     }
     const int fd = device->fd();
-    return std::make_unique<UinputOutput>(fd, std::move(device));
+    return std::make_unique<UinputOutput>(fd, std::move(device), std::move(pointer));
 }
 
-std::unique_ptr<InputOutput> createUinputStreamOutput(int fd) {
-    return std::make_unique<UinputOutput>(fd, nullptr);
+std::unique_ptr<InputOutput> createUinputStreamOutput(int fd, std::unique_ptr<InputOutput> pointer) {
+    return std::make_unique<UinputOutput>(fd, nullptr, std::move(pointer));
 }

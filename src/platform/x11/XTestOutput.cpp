@@ -5,10 +5,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 // Xlib's window class constant InputOutput would shadow our interface of that name; it is not used here.
 #undef InputOutput
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -52,7 +54,9 @@ public:
         const int screen = screenOf(root);
         const bool posted = XTestFakeMotionEvent(m_display, screen, saturatedAdd(x, dx), saturatedAdd(y, dy),
                                                  CurrentTime) != 0;
-        XFlush(m_display);
+        // A round trip: the server has moved the pointer before this returns, so an event another
+        // device sends next (a click beside uinput) comes after the move.
+        XSync(m_display, False);
         return posted;
     }
 
@@ -68,6 +72,12 @@ public:
         clickNotches(m_vertical.add(vertical), kWheelUp, kWheelDown);
         clickNotches(m_horizontal.add(horizontal), kWheelRight, kWheelLeft);
         XFlush(m_display);
+    }
+
+    void endScroll() override {
+        std::lock_guard lock(m_mutex);
+        m_vertical.end();
+        m_horizontal.end();
     }
 
     QString name() const override { return QStringLiteral("XTest"); }
@@ -115,9 +125,35 @@ private:
     ScrollNotches m_horizontal;
 };
 
-}  // namespace
+// Xwayland 23.1 and later say so with an extension; every Xwayland names its RandR outputs "XWAYLAND0",
+// "XWAYLAND1", ... (Xorg names them after the connectors, Xvfb "screen").
+bool isXwayland(Display* display) {
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase)) {
+        return true;
+    }
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) {
+        return false;
+    }
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    bool found = false;
+    for (int i = 0; resources && i < resources->noutput && !found; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        found = output && std::strncmp(output->name, "XWAYLAND", 8) == 0;
+        if (output) {
+            XRRFreeOutputInfo(output);
+        }
+    }
+    if (resources) {
+        XRRFreeScreenResources(resources);
+    }
+    return found;
+}
 
-std::unique_ptr<InputOutput> createXTestOutput() {
+// The display named by $DISPLAY when it has XTEST, and when `realServerOnly` it is not Xwayland.
+Display* openDisplay(bool realServerOnly) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return nullptr;
@@ -126,9 +162,23 @@ std::unique_ptr<InputOutput> createXTestOutput() {
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+    const bool usable = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) &&
+                        !(realServerOnly && isXwayland(display));
+    if (!usable) {
         XCloseDisplay(display);
         return nullptr;
     }
-    return std::make_unique<XTestOutput>(display);
+    return display;
+}
+
+}  // namespace
+
+std::unique_ptr<InputOutput> createXTestOutput() {
+    Display* display = openDisplay(false);
+    return display ? std::make_unique<XTestOutput>(display) : nullptr;
+}
+
+std::unique_ptr<InputOutput> createXTestPointerOutput() {
+    Display* display = openDisplay(true);
+    return display ? std::make_unique<XTestOutput>(display) : nullptr;
 }

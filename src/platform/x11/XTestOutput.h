@@ -9,3 +9,8 @@
 // has no XTEST. The backend has an X connection of its own, used under one lock, so every operation may
 // be called from any thread.
 std::unique_ptr<InputOutput> createXTestOutput();
+
+// The same output for moving the pointer beside the uinput backend: null also when the display is
+// Xwayland, whose XTest moves the pointer only among its X clients while the compositor's pointer
+// stays where it is.
+std::unique_ptr<InputOutput> createXTestPointerOutput();
