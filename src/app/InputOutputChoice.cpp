@@ -21,14 +21,22 @@ std::unique_ptr<InputOutput> announce(std::unique_ptr<InputOutput> output, const
 
 }  // namespace
 
-std::unique_ptr<InputOutput> chooseInputOutput() {
-    if (auto uinput = createUinputOutput(kUinputPath)) {
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session) {
+    QString uinputMissing;
+    if (auto uinput = createUinputOutput(kUinputPath, &uinputMissing)) {
         return announce(std::move(uinput),
                         QStringLiteral("虚拟设备 Zandrel virtual input, %1").arg(kUinputPath));
     }
-    if (auto xtest = createXTestOutput()) {
-        return announce(std::move(xtest),
-                        QStringLiteral("X 显示 %1").arg(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
+    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    if (session == DesktopSession::wayland) {
+        if (auto xtest = createXTestOutput(InputReach::x11WindowsOnly)) {
+            return announce(std::move(xtest),
+                            QStringLiteral("XWayland 显示 %1: 按键只送达 X11 (XWayland) 窗口, 原生 Wayland "
+                                           "窗口收不到; uinput 不可用: %2")
+                                .arg(display, uinputMissing));
+        }
+    } else if (auto xtest = createXTestOutput()) {
+        return announce(std::move(xtest), QStringLiteral("X 显示 %1").arg(display));
     }
     return announce(std::make_unique<NullInputOutput>(),
                     QStringLiteral("%1 不可写, 也没有带 XTEST 的 X 显示: 无法发送按键").arg(kUinputPath));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/DesktopSession.h"
 #include "platform/InputOutput.h"
 
 #include <memory>
 
 // The backend for the program's output, chosen once at start: the uinput device when /dev/uinput is
 // writable and the device can be created (it works for every session type), else XTest when an X display
-// with XTEST opens, else none. Prints one line saying which. Main thread, at start-up.
-std::unique_ptr<InputOutput> chooseInputOutput();
+// with XTEST opens, else none. On a Wayland session that X display is XWayland: XTest then reaches only
+// its X11 windows, and the line says so and why uinput is not there. Prints one line saying which. Main
+// thread, at start-up.
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session = currentDesktopSession());

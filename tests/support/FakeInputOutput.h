@@ -31,12 +31,14 @@ public:
     bool movePointerBy(int dx, int dy) override;
     bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
+    InputReach reach() const override { return reachValue; }
     QString name() const override { return QStringLiteral("fake"); }
 
     std::vector<Event> events() const;
     void clear();
 
     std::atomic<bool> trusted{true};
+    std::atomic<InputReach> reachValue{InputReach::everyWindow};
     std::atomic<bool> failKeyEvents{false};
     std::atomic<bool> failPointer{false};
     std::atomic<int> trustQueries{0};

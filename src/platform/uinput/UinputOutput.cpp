@@ -67,12 +67,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createUinputOutput(const QString& path) {
+std::unique_ptr<InputOutput> createUinputOutput(const QString& path, QString* whyNot) {
     QString reason;
     auto device = UinputDevice::create(path, reason);
     if (!device) {
         std::printf("⚠️  uinput 不可用: %s\n", reason.toUtf8().constData());
         std::fflush(stdout);
+        if (whyNot) {
+            *whyNot = reason;
+        }
         return nullptr;
     }
     const int fd = device->fd();

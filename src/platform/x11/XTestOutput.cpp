@@ -26,7 +26,7 @@ constexpr unsigned int kWheelRight = 7;
 
 class XTestOutput final : public InputOutput {
 public:
-    explicit XTestOutput(Display* display) : m_display(display) {}
+    XTestOutput(Display* display, InputReach reach) : m_display(display), m_reach(reach) {}
     ~XTestOutput() override { XCloseDisplay(m_display); }
 
     bool isTrusted(bool) override { return true; }
@@ -70,6 +70,7 @@ public:
         XFlush(m_display);
     }
 
+    InputReach reach() const override { return m_reach; }
     QString name() const override { return QStringLiteral("XTest"); }
 
 private:
@@ -111,13 +112,14 @@ private:
 
     std::mutex m_mutex;  // guards every use of m_display and both accumulators
     Display* const m_display;
+    const InputReach m_reach;
     ScrollNotches m_vertical;
     ScrollNotches m_horizontal;
 };
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createXTestOutput() {
+std::unique_ptr<InputOutput> createXTestOutput(InputReach reach) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return nullptr;
@@ -130,5 +132,5 @@ std::unique_ptr<InputOutput> createXTestOutput() {
         XCloseDisplay(display);
         return nullptr;
     }
-    return std::make_unique<XTestOutput>(display);
+    return std::make_unique<XTestOutput>(display, reach);
 }
