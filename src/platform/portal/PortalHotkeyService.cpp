@@ -34,11 +34,9 @@ public:
         }
         // Presses are signals of the portal object: subscribed for the service's life.
         m_options.bus.connect(PortalRequest::kPortalService, PortalRequest::kPortalPath, kShortcutsInterface,
-                              QStringLiteral("Activated"), this,
-                              SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                              QStringLiteral("Activated"), this, SLOT(activated(QDBusMessage)));
         m_options.bus.connect(PortalRequest::kPortalService, PortalRequest::kPortalPath, kShortcutsInterface,
-                              QStringLiteral("Deactivated"), this,
-                              SLOT(deactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                              QStringLiteral("Deactivated"), this, SLOT(deactivated(QDBusMessage)));
     }
 
     ~PortalHotkeyService() override { closeSession(); }
@@ -77,9 +75,9 @@ public:
     void setOutcomeHandler(OutcomeHandler handler) override { m_onOutcome = std::move(handler); }
 
 private slots:
-    void activated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong,
-                   const QVariantMap&) {
-        if (!isOurs(session, shortcutId) || m_isHeld) {
+    // Activated and Deactivated: (o session_handle, s shortcut_id, t timestamp, a{sv} options).
+    void activated(const QDBusMessage& signal) {
+        if (!isOurs(signal) || m_isHeld) {
             return;
         }
         // Until the matching Deactivated, further Activated are the key repeating.
@@ -89,9 +87,8 @@ private slots:
         }
     }
 
-    void deactivated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong,
-                     const QVariantMap&) {
-        if (isOurs(session, shortcutId)) {
+    void deactivated(const QDBusMessage& signal) {
+        if (isOurs(signal)) {
             m_isHeld = false;
         }
     }
@@ -105,9 +102,13 @@ private slots:
 private:
     enum class State { none, creating, binding, bound };
 
-    bool isOurs(const QDBusObjectPath& session, const QString& shortcutId) const {
-        return m_state == State::bound && session.path() == m_sessionPath &&
-               shortcutId == m_options.shortcutId;
+    bool isOurs(const QDBusMessage& signal) const {
+        const QVariantList arguments = signal.arguments();
+        if (m_state != State::bound || arguments.size() < 2) {
+            return false;
+        }
+        return arguments[0].value<QDBusObjectPath>().path() == m_sessionPath &&
+               arguments[1].toString() == m_options.shortcutId;
     }
 
     QString nextRequestToken() {
