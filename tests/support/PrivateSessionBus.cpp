@@ -4,7 +4,8 @@
 
 PrivateSessionBus::PrivateSessionBus(const QString& configFile) {
     const QString config = configFile.isEmpty() ? withoutServicesConfig() : configFile;
-    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Services the bus starts inherit its output: none of them may hold the test's own.
+    m_daemon.setStandardErrorFile(QProcess::nullDevice());
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                     QStringLiteral("--print-address=1")});
