@@ -6,7 +6,8 @@
 //
 // fake_portal [--answer=accept|cancel|unassigned] [--trigger=TEXT] [--no-global-shortcuts]
 // Prints one line per call it receives. org.zandrel.test.FakePortal.Press(session, id, repeats) on /control
-// sends Activated (1 + repeats times, as key repeat does) and then Deactivated to the session's owner.
+// sends Activated (1 + repeats times, as key repeat does) and then Deactivated to the session's owner;
+// PressWithoutRelease(session, id) sends Activated alone.
 #include "platform/portal/PortalShortcut.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,14 @@ public slots:
             send(owner, QStringLiteral("Activated"), session, shortcutId);
         }
         send(owner, QStringLiteral("Deactivated"), session, shortcutId);
+    }
+
+    // A press whose release the desktop never reports.
+    void PressWithoutRelease(const QString& session, const QString& shortcutId) {
+        const QString owner = m_shortcuts ? m_shortcuts->ownerOf(session) : QString();
+        if (!owner.isEmpty()) {
+            send(owner, QStringLiteral("Activated"), session, shortcutId);
+        }
     }
 
 private:

@@ -98,10 +98,18 @@ protected:
 
     // The desktop reports a press of the shortcut `id`, with `repeats` more Activated while it is held.
     void press(const QString& id = kShortcutId, int repeats = 0) {
+        control(QStringLiteral("Press"), {id, repeats});
+    }
+    // A press whose release the desktop never reports.
+    void pressWithoutRelease() { control(QStringLiteral("PressWithoutRelease"), {kShortcutId}); }
+    void control(const QString& method, const QVariantList& arguments) {
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
-            QStringLiteral("org.zandrel.test.FakePortal"), QStringLiteral("Press"));
-        call << sessionPath() << id << repeats;
+            QStringLiteral("org.zandrel.test.FakePortal"), method);
+        call << sessionPath();
+        for (const QVariant& argument : arguments) {
+            call << argument;
+        }
         const QDBusMessage reply = client.call(call, QDBus::Block, 5000);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
@@ -153,6 +161,24 @@ TEST_F(PortalHotkeyTest, AnAcceptedBindingPrintsTheDesktopsTriggerAndEachPressRu
     EXPECT_TRUE(waitForPortalLine(QStringLiteral("Close ") + sessionPath())) << portalLog.toStdString();
     service.reset();
     EXPECT_EQ(portalOutput().count(QStringLiteral("Close ")), 1) << "closed once";
+}
+
+// A release the desktop never reports does not take the hot key away: a press after the key-repeat delay
+// counts again (measured on this process's clock, with a wide margin).
+TEST_F(PortalHotkeyTest, APressWhoseReleaseGoesUnreportedDoesNotBlockTheNextOne) {
+    startPortal({QStringLiteral("--answer=accept")});
+    createManager();
+    int presses = 0;
+    manager->registerHotkey([&] { ++presses; });
+    ASSERT_TRUE(waitForLine(QStringLiteral("✅ 热键已注册: Meta+Shift+M"))) << out.text().toStdString();
+    pressWithoutRelease();
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
+    pressWithoutRelease();
+    processEventsFor(100ms);
+    EXPECT_EQ(presses, 1) << "right after, it is the key repeating";
+    processEventsFor(1500ms);
+    pressWithoutRelease();
+    EXPECT_TRUE(waitUntil([&] { return presses == 2; }));
 }
 
 TEST_F(PortalHotkeyTest, ADeclinedBindingSaysTheDesktopGivesNoHotKeyAndClosesTheSession) {

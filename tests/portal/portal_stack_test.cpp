@@ -97,7 +97,9 @@ TEST(PortalStack, ARealSuperShiftMReachesActivatedAndRunsTheLatestActionOnce) {
 
     pressSuperShiftM();
     ASSERT_TRUE(waitUntil([&] { return first == 1; }, 10s)) << "kglobalaccel → portal → Activated";
-    processEventsFor(300ms);
+    // Past the program's key-repeat window: kglobalaccel5 does not always report a release on a busy
+    // machine, and the next press must count all the same.
+    processEventsFor(1500ms);
     EXPECT_EQ(first, 1) << "one press, one run";
 
     manager->registerHotkey([&] { ++second; });

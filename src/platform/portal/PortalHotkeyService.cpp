@@ -6,6 +6,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRandomGenerator>
 
@@ -18,6 +19,8 @@ const QString kShortcutsInterface = QStringLiteral("org.freedesktop.portal.Globa
 const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 // Closing at exit waits this long at most for a portal that does not answer.
 constexpr int kCloseTimeoutMs = 1000;
+// Longer than any key repeat's delay (X's default is 660 ms) and far shorter than two deliberate presses.
+constexpr qint64 kRepeatWindowMs = 1000;
 
 QString randomToken() {
     return QStringLiteral("zandrel_%1").arg(QRandomGenerator::global()->generate());
@@ -44,6 +47,7 @@ public:
     int registerHotkey(KeyboardKey key, std::uint32_t modifiers, HotkeyIdentity,
                        std::function<void()> onPress) override {
         if (!m_options.bus.isConnected()) {
+            m_onPress = nullptr;
             return hotkeyUnavailableStatus;
         }
         m_onPress = std::move(onPress);
@@ -77,11 +81,19 @@ public:
 private slots:
     // Activated and Deactivated: (o session_handle, s shortcut_id, t timestamp, a{sv} options).
     void activated(const QDBusMessage& signal) {
-        if (!isOurs(signal) || m_isHeld) {
+        if (!isOurs(signal)) {
             return;
         }
-        // Until the matching Deactivated, further Activated are the key repeating.
+        // Until the matching Deactivated, further Activated are the key repeating, each within the repeat
+        // delay of the one before. One that comes later is a new press whose release went unreported
+        // (kglobalaccel5 on a busy X server loses some releases).
+        const bool isRepeat =
+            m_isHeld && m_sinceActivated.isValid() && m_sinceActivated.elapsed() < kRepeatWindowMs;
         m_isHeld = true;
+        m_sinceActivated.start();
+        if (isRepeat) {
+            return;
+        }
         if (const std::function<void()> onPress = m_onPress) {
             onPress();
         }
@@ -223,6 +235,7 @@ private:
     int m_waitingRegistrations = 0;
     int m_requests = 0;
     bool m_isHeld = false;
+    QElapsedTimer m_sinceActivated;      // since the last Activated of the shortcut
     PortalRequest* m_request = nullptr;  // the request in flight, a child of this object
     std::function<void()> m_onPress;
     OutcomeHandler m_onOutcome;
