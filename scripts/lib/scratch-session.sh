@@ -5,7 +5,7 @@
 # start_scratch_session NAME
 #   Makes the scratch directory $scratch (/tmp/zandrel-NAME.XXXXXX), starts an Xvfb on a free display
 #   (1920x1080, no TCP, no reset between clients) and points DISPLAY, HOME, XDG_CONFIG_HOME and
-#   XDG_RUNTIME_DIR into it; WAYLAND_DISPLAY and the session bus are unset. Everything is removed and stopped
+#   XDG_RUNTIME_DIR into it; WAYLAND_DISPLAY, XDG_SESSION_TYPE and the session bus are unset. Everything is removed and stopped
 #   when the script exits.
 # start_session_bus
 #   Starts a session bus for the rest of the script (as a desktop has one), stopped when the script exits.
@@ -34,7 +34,8 @@ start_scratch_session() {
     mkdir -p "$scratch/home" "$scratch/config" "$scratch/runtime"
     chmod 700 "$scratch/runtime"
     export DISPLAY=:$number HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
-    unset WAYLAND_DISPLAY
+    # The session is the Xvfb's (tests of Wayland start a weston of their own: tests/support/weston-session).
+    unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 }
 
 start_session_bus() {

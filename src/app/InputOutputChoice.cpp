@@ -21,19 +21,28 @@ std::unique_ptr<InputOutput> announce(std::unique_ptr<InputOutput> output, const
 
 }  // namespace
 
-std::unique_ptr<InputOutput> chooseInputOutput() {
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session) {
     // On an X11 session the pointer moves through XTest: the device's relative motion would go through
     // the X server's pointer acceleration (and libinput's), XTest's absolute moves arrive as exact pixels.
-    auto pointer = createXTestPointerOutput();
+    // On Wayland the compositor's pointer is out of XTest's reach.
+    auto pointer = session == DesktopSession::wayland ? nullptr : createXTestPointerOutput();
     const QString pointerDetail = pointer ? QStringLiteral("; 指针移动经 XTest") : QString();
-    if (auto uinput = createUinputOutput(kUinputPath, std::move(pointer))) {
+    QString uinputMissing;
+    if (auto uinput = createUinputOutput(kUinputPath, std::move(pointer), &uinputMissing)) {
         return announce(
             std::move(uinput),
             QStringLiteral("虚拟设备 Zandrel virtual input, %1%2").arg(kUinputPath, pointerDetail));
     }
-    if (auto xtest = createXTestOutput()) {
-        return announce(std::move(xtest),
-                        QStringLiteral("X 显示 %1").arg(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
+    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    if (session == DesktopSession::wayland) {
+        if (auto xtest = createXTestOutput(InputReach::x11WindowsOnly)) {
+            return announce(std::move(xtest),
+                            QStringLiteral("XWayland 显示 %1: 按键只送达 X11 (XWayland) 窗口, 原生 Wayland "
+                                           "窗口收不到; uinput 不可用: %2")
+                                .arg(display, uinputMissing));
+        }
+    } else if (auto xtest = createXTestOutput()) {
+        return announce(std::move(xtest), QStringLiteral("X 显示 %1").arg(display));
     }
     return announce(std::make_unique<NullInputOutput>(),
                     QStringLiteral("%1 不可写, 也没有带 XTEST 的 X 显示: 无法发送按键").arg(kUinputPath));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopSession.h"
 #include "platform/InputOutput.h"
 
 #include <memory>
@@ -7,5 +8,7 @@
 // The backend for the program's output, chosen once at start: the uinput device when /dev/uinput is
 // writable and the device can be created (it works for every session type; on an X11 session other than
 // Xwayland its pointer moves through XTest, in exact pixels), else XTest when an X display with XTEST
-// opens, else none. Prints one line saying which. Main thread, at start-up.
-std::unique_ptr<InputOutput> chooseInputOutput();
+// opens, else none. On a Wayland session that X display is XWayland: XTest then reaches only its X11
+// windows, and the line says so and why uinput is not there. Prints one line saying which. Main thread, at
+// start-up.
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session = currentDesktopSession());

@@ -1,11 +1,11 @@
 #include "app/ZandrelApp.h"
 
+#include "app/HotkeyChoice.h"
 #include "app/InputOutputChoice.h"
 #include "model/LocalizationManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
-#include "platform/x11/X11HotkeyService.h"
 #include "resources/InstalledFiles.h"
 #include "ui/ContentView.h"
 #include "ui/ContentViewModel.h"
@@ -35,9 +35,9 @@ ZandrelApp::ZandrelApp()
       m_settings(defaultSettingsStore()),
       m_localization(LocalizationManager::shared()),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
-      m_output(chooseInputOutput()),
+      m_output(chooseInputOutput(m_session)),
       m_keyboard(*m_output),
-      m_hotkeyService(createX11HotkeyService()),
+      m_hotkeyService(chooseHotkeyService(m_session, m_localization)),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions) {

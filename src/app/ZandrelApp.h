@@ -3,6 +3,7 @@
 #include "app/TerminationSignals.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/ControllerServices.h"
+#include "platform/DesktopSession.h"
 #include "platform/HotkeyService.h"
 #include "platform/InputOutput.h"
 #include "platform/StatusItemService.h"
@@ -43,6 +44,7 @@ private:
     static void quit();
 
     TerminationSignals m_signals;
+    const DesktopSession m_session = currentDesktopSession();
     KeyValueStore& m_settings;
     LocalizationManager& m_localization;
     std::unique_ptr<ControllerServices> m_controllers;

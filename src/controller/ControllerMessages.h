@@ -122,6 +122,9 @@ inline QString permissionGranted() {
 inline QString permissionDenied() {
     return QStringLiteral("🔐 辅助功能权限: ❌ 未授权");
 }
+inline QString permissionLimited() {
+    return QStringLiteral("🔐 辅助功能权限: ⚠️ 受限 (按键只送达 X11 (XWayland) 窗口)");
+}
 
 // The probe.
 inline QString probeStarting() {

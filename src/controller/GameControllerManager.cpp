@@ -281,9 +281,12 @@ void GameControllerManager::check360ControllerDriver() {
 
 void GameControllerManager::checkAccessibilityPermission() {
     const bool granted = m_services.output.isTrusted(false);
+    const bool limited = granted && m_services.output.reach() != InputReach::everyWindow;
     queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
                &GameControllerManager::hasAccessibilityPermissionChanged, granted);
-    addLog(granted ? msg::permissionGranted() : msg::permissionDenied());
+    queueWrite(&GameControllerManager::m_isPermissionLimited,
+               &GameControllerManager::isPermissionLimitedChanged, limited);
+    addLog(limited ? msg::permissionLimited() : granted ? msg::permissionGranted() : msg::permissionDenied());
 }
 
 void GameControllerManager::startRealtimeMonitoring() {

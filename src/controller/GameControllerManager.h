@@ -49,6 +49,9 @@ public:
     std::optional<KeyboardKey> lastKeyboardKeyPressed() const { return m_lastKeyboardKeyPressed; }
     QStringList debugLogs() const { return m_debugLogs; }  // newest first, at most 20
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
+    // Input is posted but reaches only some windows (XTest through XWayland on a Wayland desktop);
+    // hasAccessibilityPermission() is true then. Set by checkAccessibilityPermission().
+    bool isPermissionLimited() const { return m_isPermissionLimited; }
     QString gamepadType() const { return m_gamepadType; }
     bool isExtendedGamepad() const { return m_isExtendedGamepad; }
     JoystickMouseController& joystickMouseController() { return *m_joystickMouseController; }
@@ -70,6 +73,7 @@ signals:
     void lastKeyboardKeyPressedChanged();
     void debugLogsChanged();
     void hasAccessibilityPermissionChanged();
+    void isPermissionLimitedChanged();
     void gamepadTypeChanged();
     void isExtendedGamepadChanged();
     void is360ControllerInstalledChanged();
@@ -107,6 +111,7 @@ private:
     std::optional<KeyboardKey> m_lastKeyboardKeyPressed;
     QStringList m_debugLogs;
     bool m_hasAccessibilityPermission = false;
+    bool m_isPermissionLimited = false;
     QString m_gamepadType = QStringLiteral("未知");
     bool m_isExtendedGamepad = false;
     JoystickMouseController* m_joystickMouseController;  // a child of this object

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// Which windows posted input reaches: every window (uinput everywhere, XTest on an X11 desktop), or only
+// the X11 clients of XWayland (XTest on a Wayland desktop: native Wayland windows receive nothing).
+enum class InputReach { everyWindow, x11WindowsOnly };
+
 // Synthetic input posted to the desktop as if from the user's own devices. Backends: uinput (a virtual
 // keyboard and mouse), XTest, and none. Every operation may be called from any thread; a backend
 // serialises its own output, so events from two threads never interleave inside one operation.
@@ -30,6 +34,9 @@ public:
     // The scroll has ended (the stick is back inside its dead zone): the part of a notch kept is dropped,
     // so the next scroll starts from nothing.
     virtual void endScroll() = 0;
+
+    // Fixed for the backend's life. Any thread.
+    virtual InputReach reach() const { return InputReach::everyWindow; }
 
     // "uinput", "XTest" or "none", for diagnostics.
     virtual QString name() const = 0;

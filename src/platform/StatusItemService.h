@@ -42,4 +42,7 @@ public:
                                                          const QString& toolTip) = 0;
     // Shows `window` in the task bar (true) or keeps it out (false); the window stays open either way.
     virtual void setShowsInTaskbar(QWidget& window, bool shows) = 0;
+    // Can a window ask to leave the task bar here? Not on Wayland, which has no such request: there
+    // setShowsInTaskbar(…, false) changes nothing.
+    virtual bool canLeaveTaskbar() const { return true; }
 };

@@ -23,10 +23,14 @@ void printLine(const QString& line) {
 
 }  // namespace
 
-HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(parent), m_service(service) {}
+HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(parent), m_service(service) {
+    m_service.setOutcomeHandler(
+        [this](int status, const QString& trigger) { reportOutcome(status, trigger); });
+}
 
 HotkeyManager::~HotkeyManager() {
     unregisterHotkey();
+    m_service.setOutcomeHandler(nullptr);
 }
 
 void HotkeyManager::registerHotkey(std::function<void()> action) {
@@ -34,9 +38,21 @@ void HotkeyManager::registerHotkey(std::function<void()> action) {
     const HotkeyIdentity identity{static_cast<std::uint32_t>(fourCharCodeValue(QStringLiteral("ZNDL"))), 1};
     const int status = m_service.registerHotkey(keyWithCode(defaultKeyCode), defaultModifiers, identity,
                                                 [this] { hotkeyPressed(); });
+    if (status != hotkeyPendingStatus) {
+        reportOutcome(status, QString());
+    }
+}
+
+void HotkeyManager::reportOutcome(int status, const QString& trigger) {
     m_isRegistered = status == 0;
     if (m_isRegistered) {
-        printLine(QStringLiteral("✅ 热键已注册: Super + Shift + M"));
+        printLine(QStringLiteral("✅ 热键已注册: %1")
+                      .arg(trigger.isEmpty() ? QStringLiteral("Super + Shift + M") : trigger));
+    } else if (status == hotkeyUnavailableStatus || status == hotkeyUnassignedStatus) {
+        // Where the desktop gives no hot key, its own keyboard settings can run the control command.
+        printLine(QStringLiteral("❌ 热键注册失败: %1 (桌面没有提供全局热键; 可在桌面的键盘设置中把 zandrel "
+                                 "--toggle 绑定到一个快捷键)")
+                      .arg(status));
     } else {
         printLine(QStringLiteral("❌ 热键注册失败: %1").arg(status));
     }

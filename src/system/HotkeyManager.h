@@ -22,14 +22,16 @@ public:
     // Unregisters the hot key when it is registered, with "🔓 热键已注销".
     ~HotkeyManager() override;
 
-    // Stores `action` (replacing the earlier one) and registers the hot key, printing the outcome. Every
-    // call registers again; a press runs only the action stored last.
+    // Stores `action` (replacing the earlier one) and registers the hot key, printing the outcome (when the
+    // desktop answers, which may be later). Every call registers again; a press runs only the action stored
+    // last.
     void registerHotkey(std::function<void()> action);
     // Releases the hot key when it is registered, with "🔓 热键已注销"; the stored action stays.
     void unregisterHotkey();
 
 private:
     void hotkeyPressed();
+    void reportOutcome(int status, const QString& trigger);
 
     HotkeyService& m_service;
     bool m_isRegistered = false;  // the counterpart of a held hot-key reference

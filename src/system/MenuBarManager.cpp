@@ -87,6 +87,11 @@ void MenuBarManager::hideFromDock() {
         return;
     }
     setShowsInTaskbar(false);
+    if (!m_service.canLeaveTaskbar()) {
+        // The tray icon is there and the window stays, as in the mode elsewhere; only its entry remains.
+        std::printf("💡 这个桌面 (Wayland) 不支持把窗口移出任务栏: 任务栏条目保留, 托盘图标已显示\n");
+        std::fflush(stdout);
+    }
     setMenuBarMode(true);
 }
 

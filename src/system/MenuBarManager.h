@@ -30,7 +30,8 @@ public:
     void setupMenuBar(bool isEnabled, std::function<void()> toggleAction,
                       std::function<void()> showWindowAction, std::function<void()> quitAction);
     // Takes the window out of the task bar and enters menu-bar mode; without a status area: one
-    // diagnostic line, and the window and the mode stay as they are.
+    // diagnostic line, and the window and the mode stay as they are. Where no window can leave the task
+    // bar (Wayland) the mode is entered with its entry kept, and one line says so.
     void hideFromDock();
     // Puts the window back in the task bar and leaves menu-bar mode.
     void showInDock();

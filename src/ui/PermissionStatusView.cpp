@@ -45,6 +45,8 @@ PermissionStatusView::PermissionStatusView(GameControllerManager& manager, Local
     });
     connect(&m_manager, &GameControllerManager::hasAccessibilityPermissionChanged, this,
             &PermissionStatusView::refresh);
+    connect(&m_manager, &GameControllerManager::isPermissionLimitedChanged, this,
+            &PermissionStatusView::refresh);
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this,
             &PermissionStatusView::refresh);
     refresh();
@@ -52,11 +54,18 @@ PermissionStatusView::PermissionStatusView(GameControllerManager& manager, Local
 
 void PermissionStatusView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
-    const bool granted = m_manager.hasAccessibilityPermission();
+    // Limited: input is posted, but only X11 (XWayland) windows receive it; FIX leads to full access.
+    const bool limited = m_manager.hasAccessibilityPermission() && m_manager.isPermissionLimited();
+    const bool granted = m_manager.hasAccessibilityPermission() && !limited;
     m_title->setText(localized(language, QStringLiteral("OS_ACCESSIBILITY"), QStringLiteral("系统辅助功能")));
     m_square->setFill(granted ? AppTheme::success() : AppTheme::accent());
-    m_state->setText(granted ? localized(language, QStringLiteral("GRANTED"), QStringLiteral("已授权"))
-                             : localized(language, QStringLiteral("DENIED"), QStringLiteral("未授权")));
+    if (limited) {
+        m_state->setText(localized(language, QStringLiteral("LIMITED"), QStringLiteral("受限")));
+    } else {
+        m_state->setText(granted ? localized(language, QStringLiteral("GRANTED"), QStringLiteral("已授权"))
+                                 : localized(language, QStringLiteral("DENIED"), QStringLiteral("未授权")));
+    }
+    m_state->setColor(limited ? AppTheme::accent() : AppTheme::text());
     m_fixButton->setText(localized(language, QStringLiteral("FIX"), QStringLiteral("修复")));
     m_fixButton->updateGeometry();
     m_fixButton->setVisible(!granted);

@@ -10,8 +10,9 @@ class LocalizationManager;
 class RetroButton;
 class ThemedLabel;
 
-// The permission card's content: whether the program may post input, as the manager last determined it,
-// and while it may not, the FIX button that opens the page on granting input access. Main thread only.
+// The permission card's content: whether the program may post input, as the manager last determined it
+// (GRANTED, DENIED, or LIMITED when only X11 (XWayland) windows receive it), and while access is not full,
+// the FIX button that opens the page on granting input access. Main thread only.
 class PermissionStatusView : public QWidget {
     Q_OBJECT
 

@@ -415,6 +415,35 @@ TEST_F(ManagerTest, PermissionCheckAsksWithoutPromptAndCanBeRepeated) {
     EXPECT_EQ(output.promptingTrustQueries.load(), 0);
 }
 
+// XTest through XWayland posts input, so the permission holds and presses are sent, but it is reported as
+// limited, never as granted.
+TEST_F(ManagerTest, PermissionThatReachesOnlyX11WindowsIsLimitedAndPressesAreStillSent) {
+    output.reachValue = InputReach::x11WindowsOnly;
+    const auto controller = pad();
+    controllers.addConnected(controller);
+    createManager();
+    EXPECT_TRUE(messages().contains(
+        QStringLiteral("🔐 辅助功能权限: ⚠️ 受限 (按键只送达 X11 (XWayland) 窗口)")))
+        << messages().join('\n').toStdString();
+    EXPECT_FALSE(messages().contains(QStringLiteral("🔐 辅助功能权限: ✅ 已授权")));
+    EXPECT_TRUE(manager->hasAccessibilityPermission());
+    EXPECT_TRUE(manager->isPermissionLimited());
+
+    manager->updateMappings(mapping(GamepadButton::buttonB, KeyboardKey::escape));
+    runQueued();
+    controller->profile()->setPressed(GamepadButton::buttonB, true);
+    runQueued();
+    controller->profile()->setPressed(GamepadButton::buttonB, false);
+    keyboard->waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 2u) << "a limited reach still posts the tap";
+
+    output.trusted = false;
+    manager->checkAccessibilityPermission();
+    runQueued();
+    EXPECT_FALSE(manager->isPermissionLimited()) << "nothing posted is no limit but a denial";
+    EXPECT_FALSE(manager->hasAccessibilityPermission());
+}
+
 TEST_F(ManagerTest, TeardownStopsPollerAndProbeAndUnregisters) {
     const auto controller = pad();
     controllers.addConnected(controller);

@@ -32,12 +32,14 @@ public:
     bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
     void endScroll() override;
+    InputReach reach() const override { return reachValue; }
     QString name() const override { return QStringLiteral("fake"); }
 
     std::vector<Event> events() const;
     void clear();
 
     std::atomic<bool> trusted{true};
+    std::atomic<InputReach> reachValue{InputReach::everyWindow};
     std::atomic<bool> failKeyEvents{false};
     std::atomic<bool> failPointer{false};
     std::atomic<int> trustQueries{0};

@@ -5,7 +5,8 @@
 int FakeHotkeyService::registerHotkey(KeyboardKey key, std::uint32_t modifiers, HotkeyIdentity identity,
                                       std::function<void()> callback) {
     registrations.push_back({key, modifiers, identity});
-    onPress = nextStatus == 0 ? std::move(callback) : nullptr;
+    // A backend that answers later holds the callback until it knows.
+    onPress = nextStatus == 0 || nextStatus == hotkeyPendingStatus ? std::move(callback) : nullptr;
     return nextStatus;
 }
 

@@ -20,6 +20,7 @@ public:
     int registerHotkey(KeyboardKey key, std::uint32_t modifiers, HotkeyIdentity identity,
                        std::function<void()> onPress) override;
     void unregisterHotkey() override;
+    void setOutcomeHandler(OutcomeHandler handler) override { outcomeHandler = std::move(handler); }
 
     // Runs the held callback, as a press of the combination would.
     void press();
@@ -28,6 +29,7 @@ public:
     std::vector<Registration> registrations;
     int unregisterCount = 0;
     std::function<void()> onPress;
+    OutcomeHandler outcomeHandler;  // what a backend that answers later calls
 };
 
 // What a fake status item was given; kept by the test after the item is gone.
@@ -46,8 +48,10 @@ public:
     std::unique_ptr<StatusItem> createStatusItem(const QString& iconName, const QString& iconPath,
                                                  const QString& toolTip) override;
     void setShowsInTaskbar(QWidget& window, bool shows) override;
+    bool canLeaveTaskbar() const override { return leavesTaskbar; }
 
     bool available = true;
+    bool leavesTaskbar = true;
     std::vector<std::shared_ptr<FakeStatusItemRecord>> items;
     // (window, shows) per call.
     std::vector<std::pair<QWidget*, bool>> taskbarCalls;

@@ -125,4 +125,43 @@ TEST(HotkeyManagerTest, AnActionMayRegisterAgainWhileItRuns) {
     EXPECT_EQ(runs, 2);
 }
 
+// A desktop portal answers later: the line is printed when the outcome arrives, once per registration.
+TEST(HotkeyManagerTest, AnOutcomeThatArrivesLaterIsPrintedThenWithTheDesktopsTrigger) {
+    FakeHotkeyService service;
+    service.nextStatus = hotkeyPendingStatus;
+    CapturedStdout out;
+    {
+        HotkeyManager manager(service);
+        ASSERT_TRUE(service.outcomeHandler);
+        int presses = 0;
+        manager.registerHotkey([&] { ++presses; });
+        EXPECT_TRUE(out.lines().isEmpty()) << "nothing is known yet";
+        service.outcomeHandler(0, QStringLiteral("Meta+Shift+M"));
+        EXPECT_EQ(out.lines(), QStringList{QStringLiteral("✅ 热键已注册: Meta+Shift+M")});
+        service.press();
+        EXPECT_EQ(presses, 1);
+    }
+    EXPECT_EQ(out.lines().value(1), released) << "a registration that succeeded later is released at the end";
+    EXPECT_EQ(service.unregisterCount, 1);
+    EXPECT_FALSE(service.outcomeHandler) << "the manager's handler goes with it";
+}
+
+TEST(HotkeyManagerTest, WhereTheDesktopGivesNoHotKeyTheLinePointsToTheControlCommand) {
+    for (const int status : {hotkeyUnavailableStatus, hotkeyUnassignedStatus}) {
+        FakeHotkeyService service;
+        service.nextStatus = hotkeyPendingStatus;
+        CapturedStdout out;
+        {
+            HotkeyManager manager(service);
+            manager.registerHotkey([] {});
+            service.outcomeHandler(status, QString());
+        }
+        EXPECT_EQ(out.lines(),
+                  QStringList{QStringLiteral("❌ 热键注册失败: %1 (桌面没有提供全局热键; 可在桌面的键盘设置"
+                                             "中把 zandrel --toggle 绑定到一个快捷键)")
+                                  .arg(status)});
+        EXPECT_EQ(service.unregisterCount, 0);
+    }
+}
+
 }  // namespace

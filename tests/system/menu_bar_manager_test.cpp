@@ -183,4 +183,26 @@ TEST_F(MenuBarManagerTest, WithoutAStatusAreaTheModeIsNotEnteredAndOneLineSaysWh
     EXPECT_EQ(counters.toggles, 1);
 }
 
+// Wayland: no window can ask to leave the task bar. The mode still shows the status item and keeps the
+// window; one line says the entry stays.
+TEST_F(MenuBarManagerTest, WhereNoWindowCanLeaveTheTaskbarTheModeKeepsTheEntryAndOneLineSaysSo) {
+    service.leavesTaskbar = false;
+    QWidget window;
+    manager.setWindow(&window);
+    CapturedStdout out;
+    Counters counters;
+
+    setup(false, counters);
+    manager.hideFromDock();
+
+    EXPECT_EQ(out.lines(),
+              QStringList{QStringLiteral(
+                  "💡 这个桌面 (Wayland) 不支持把窗口移出任务栏: 任务栏条目保留, 托盘图标已显示")});
+    EXPECT_TRUE(manager.isMenuBarMode());
+    EXPECT_TRUE(manager.hasStatusItem());
+    manager.showInDock();
+    EXPECT_FALSE(manager.isMenuBarMode());
+    EXPECT_EQ(out.lines().size(), 1) << "leaving the mode says nothing";
+}
+
 }  // namespace

@@ -163,22 +163,37 @@ TEST_F(WindowPanelsTest, DeviceNamesArePlainTextOnOneLine) {
 TEST_F(WindowPanelsTest, PermissionCardPerState) {
     struct Case {
         bool granted;
+        InputReach reach;
         AppLanguage language;
         const char* state;
         QColor square;
+        QColor stateColor;
         const char* fix;  // null: no FIX button
     };
+    constexpr InputReach every = InputReach::everyWindow;
+    constexpr InputReach x11Only = InputReach::x11WindowsOnly;
     const Case cases[] = {
-        {true, en, "GRANTED", AppTheme::success(), nullptr},
-        {true, zh, "已授权", AppTheme::success(), nullptr},
-        {false, en, "DENIED", AppTheme::accent(), "FIX"},
-        {false, zh, "未授权", AppTheme::accent(), "修复"},
+        {true, every, en, "GRANTED", AppTheme::success(), AppTheme::text(), nullptr},
+        {true, every, zh, "已授权", AppTheme::success(), AppTheme::text(), nullptr},
+        {false, every, en, "DENIED", AppTheme::accent(), AppTheme::text(), "FIX"},
+        {false, every, zh, "未授权", AppTheme::accent(), AppTheme::text(), "修复"},
+        // XTest through XWayland: posted, but not to native Wayland windows.
+        {true, x11Only, en, "LIMITED", AppTheme::accent(), AppTheme::accent(), "FIX"},
+        {true, x11Only, zh, "受限", AppTheme::accent(), AppTheme::accent(), "修复"},
+        // Nothing posts at all: the reach of nothing is no limit.
+        {false, x11Only, en, "DENIED", AppTheme::accent(), AppTheme::text(), "FIX"},
     };
     for (const Case& c : cases) {
+        output.reachValue = c.reach;
         setPermission(c.granted);
         setLanguage(c.language);
         SCOPED_TRACE(c.state);
+        EXPECT_TRUE(
+            waitUntil([&] { return manager().isPermissionLimited() == (c.granted && c.reach == x11Only); }));
+        EXPECT_EQ(manager().hasAccessibilityPermission(), c.granted)
+            << "a limited reach still posts: the mapped press is sent";
         EXPECT_EQ(find<QLabel>("permissionState")->text(), QString::fromUtf8(c.state));
+        EXPECT_EQ(find<ThemedLabel>("permissionState")->color(), c.stateColor);
         EXPECT_EQ(find<FramedBox>("permissionSquare")->fill(), c.square);
         auto* fix = find<RetroButton>("fixButton");
         EXPECT_EQ(!fix->isHidden(), c.fix != nullptr);

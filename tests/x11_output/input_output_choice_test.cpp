@@ -40,6 +40,31 @@ TEST_F(InputOutputChoice, WithoutUinputAnXDisplayWithXTestIsChosen) {
         QStringLiteral("🖥️  输入输出: XTest (X 显示 %1)").arg(QString::fromLocal8Bit(m_display)));
 }
 
+// On a Wayland desktop the X display is XWayland (Xvfb stands in for it here): XTest still posts, but the
+// line says that only X11 windows receive it and why uinput is not there, and the backend says so too.
+TEST_F(InputOutputChoice, OnWaylandXTestIsChosenWithItsLimitAndTheReasonForNoUinput) {
+    CapturedStdout captured;
+    const auto output = chooseInputOutput(DesktopSession::wayland);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->name(), "XTest");
+    EXPECT_TRUE(output->isTrusted(false));
+    EXPECT_EQ(output->reach(), InputReach::x11WindowsOnly);
+    const QStringList lines = captured.lines();
+    ASSERT_EQ(lines.size(), 2);
+    const QString reason = lines[0].mid(QStringLiteral("⚠️  uinput 不可用: ").size());
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("/dev/uinput: "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1],
+              QStringLiteral(
+                  "🖥️  输入输出: XTest (XWayland 显示 %1: 按键只送达 X11 (XWayland) 窗口, "
+                  "原生 Wayland 窗口收不到; uinput 不可用: %2)")
+                  .arg(QString::fromLocal8Bit(m_display), reason));
+}
+
+TEST_F(InputOutputChoice, OnX11XTestReachesEveryWindow) {
+    CapturedStdout captured;
+    EXPECT_EQ(chooseInputOutput(DesktopSession::x11)->reach(), InputReach::everyWindow);
+}
+
 TEST_F(InputOutputChoice, WithNeitherNothingIsTrustedOrPosted) {
     setenv("DISPLAY", ":9999", 1);  // no server there
     CapturedStdout captured;

@@ -17,6 +17,7 @@ public:
     }
 
     void setShowsInTaskbar(QWidget& window, bool shows) override { setSkipsTaskbar(window, !shows); }
+    bool canLeaveTaskbar() const override { return canSkipTaskbar(); }
 };
 
 }  // namespace

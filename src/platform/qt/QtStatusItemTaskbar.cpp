@@ -66,6 +66,10 @@ void writeState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wm
 
 }  // namespace
 
+bool canSkipTaskbar() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+}
+
 void setSkipsTaskbar(QWidget& window, bool skips) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) {

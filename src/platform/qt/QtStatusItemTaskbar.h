@@ -6,3 +6,5 @@ class QWidget;
 // _NET_WM_STATE_SKIP_TASKBAR state; the window stays mapped. On platforms other than X11 nothing happens
 // (Wayland has no such request).
 void setSkipsTaskbar(QWidget& window, bool skips);
+// Whether setSkipsTaskbar() can do anything: Qt talks to an X server.
+bool canSkipTaskbar();

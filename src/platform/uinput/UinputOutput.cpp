@@ -80,12 +80,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<InputOutput> pointer) {
+std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<InputOutput> pointer,
+                                                QString* whyNot) {
     QString reason;
     auto device = UinputDevice::create(path, reason);
     if (!device) {
         std::printf("⚠️  uinput 不可用: %s\n", reason.toUtf8().constData());
         std::fflush(stdout);
+        if (whyNot) {
+            *whyNot = reason;
+        }
         return nullptr;
     }
     const int fd = device->fd();

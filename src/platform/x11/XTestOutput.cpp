@@ -28,7 +28,7 @@ constexpr unsigned int kWheelRight = 7;
 
 class XTestOutput final : public InputOutput {
 public:
-    explicit XTestOutput(Display* display) : m_display(display) {}
+    XTestOutput(Display* display, InputReach reach) : m_display(display), m_reach(reach) {}
     ~XTestOutput() override { XCloseDisplay(m_display); }
 
     bool isTrusted(bool) override { return true; }
@@ -80,6 +80,7 @@ public:
         m_horizontal.end();
     }
 
+    InputReach reach() const override { return m_reach; }
     QString name() const override { return QStringLiteral("XTest"); }
 
 private:
@@ -121,6 +122,7 @@ private:
 
     std::mutex m_mutex;  // guards every use of m_display and both accumulators
     Display* const m_display;
+    const InputReach m_reach;
     ScrollNotches m_vertical;
     ScrollNotches m_horizontal;
 };
@@ -173,12 +175,12 @@ Display* openDisplay(bool realServerOnly) {
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createXTestOutput() {
+std::unique_ptr<InputOutput> createXTestOutput(InputReach reach) {
     Display* display = openDisplay(false);
-    return display ? std::make_unique<XTestOutput>(display) : nullptr;
+    return display ? std::make_unique<XTestOutput>(display, reach) : nullptr;
 }
 
 std::unique_ptr<InputOutput> createXTestPointerOutput() {
     Display* display = openDisplay(true);
-    return display ? std::make_unique<XTestOutput>(display) : nullptr;
+    return display ? std::make_unique<XTestOutput>(display, InputReach::everyWindow) : nullptr;
 }

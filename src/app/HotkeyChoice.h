@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/DesktopSession.h"
+#include "platform/HotkeyService.h"
+
+#include <memory>
+
+class LocalizationManager;
+
+// The global hot key's backend for the session: on Wayland the desktop portal's GlobalShortcuts (an X11
+// grab there would fire only while an XWayland window has the focus, so it is never offered as the global
+// hot key), elsewhere the X11 grab. The portal's shortcut is "toggle-mapping", described in the interface
+// language of the moment it is bound. `localization` must outlive the service. Main thread.
+std::unique_ptr<HotkeyService> chooseHotkeyService(DesktopSession session, LocalizationManager& localization);

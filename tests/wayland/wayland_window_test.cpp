@@ -1,0 +1,124 @@
+// The whole program in this process on Qt's Wayland platform (weston, with XWayland, no desktop portal):
+// the window shows, the permission card reads LIMITED, the key picker sheet and the language menu work,
+// and menu-bar mode shows the tray icon (StatusNotifierItem, through Ayatana's watcher on this bus), keeps
+// the window and says the taskbar entry stays.
+#include "../tray/TrayTestSupport.h"
+#include "app/ZandrelApp.h"
+#include "model/LocalizationManager.h"
+#include "store/MappingStore.h"
+#include "support/TestSupport.h"
+#include "ui/ContentView.h"
+#include "ui/ContentViewModel.h"
+#include "ui/KeyPickerCell.h"
+#include "ui/KeyPickerSheet.h"
+#include "ui/KeyPickerView.h"
+#include "ui/LanguageMenuButton.h"
+#include "ui/MainWindow.h"
+#include "ui/MappingRow.h"
+
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::CapturedStdout;
+using testing_support::processEventsFor;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+QStringList registeredTrayItems() {
+    QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("Get"));
+    call << kWatcher << QStringLiteral("RegisteredStatusNotifierItems");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return {};
+    }
+    return reply.arguments()[0].value<QDBusVariant>().variant().toStringList();
+}
+
+TEST(WaylandWindow, TheWindowItsSheetMenuAndTrayWorkOnQtsWaylandPlatform) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    HostProcess watcher(
+        QStringLiteral("/usr/libexec/ayatana-indicator-application/ayatana-indicator-application-service"),
+        {});
+    ASSERT_TRUE(waitUntil(
+        [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcher).value(); },
+        10s));
+
+    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+    CapturedStdout out;
+    ZandrelApp app;
+    MainWindow& window = app.window();
+    window.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ContentView& content = *window.contentView();
+
+    // XTest through XWayland: posted, but only to X11 windows.
+    auto* state = window.findChild<QLabel*>(QStringLiteral("permissionState"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return state->text() == QStringLiteral("LIMITED"); }))
+        << state->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return out.text().contains(QStringLiteral("❌ 热键注册失败: -3")); }))
+        << out.text().toStdString();
+
+    // The key picker: a sheet of its own on Wayland too.
+    auto* row = window.findChild<MappingRow*>(QStringLiteral("mappingRow.buttonX"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    const auto picker = [&]() -> KeyPickerView* {
+        auto* sheet = content.findChild<KeyPickerSheet*>();
+        return sheet ? sheet->view() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        KeyPickerView* view = picker();
+        return view && view->isVisible() && view->windowHandle() && view->windowHandle()->isExposed();
+    }));
+    QTest::mouseClick(picker()->findChild<KeyPickerCell*>(QStringLiteral("keyPickerCell.f5")),
+                      Qt::LeftButton);
+    EXPECT_EQ(content.mappingStore().getKeyboardKey(GamepadButton::buttonX), KeyboardKey::f5);
+    EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
+
+    // The language menu: a popup on Wayland.
+    auto* language = window.findChild<LanguageMenuButton*>(QStringLiteral("languageMenu"));
+    ASSERT_NE(language, nullptr);
+    QMenu* menu = language->languageMenu();
+    menu->popup(language->mapToGlobal(QPoint(0, language->height())));
+    EXPECT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    language->actionFor(AppLanguage::chinese)->trigger();
+    menu->hide();
+    EXPECT_EQ(LocalizationManager::shared().currentLanguage(), AppLanguage::chinese);
+    EXPECT_TRUE(waitUntil([&] { return state->text() == QStringLiteral("受限"); }));
+    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+
+    // Menu-bar mode: the tray icon comes, the window stays, one line says the taskbar entry stays.
+    auto* menuBarMode = window.findChild<QCheckBox*>(QStringLiteral("menuBarCheckbox"));
+    ASSERT_NE(menuBarMode, nullptr);
+    menuBarMode->click();
+    EXPECT_TRUE(content.model().isMenuBarMode());
+    EXPECT_TRUE(waitUntil([] { return registeredTrayItems().size() == 1; }, 10s))
+        << registeredTrayItems().join(' ').toStdString();
+    EXPECT_TRUE(out.lines().contains(
+        QStringLiteral("💡 这个桌面 (Wayland) 不支持把窗口移出任务栏: 任务栏条目保留, 托盘图标已显示")))
+        << out.text().toStdString();
+    processEventsFor(200ms);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.windowHandle()->isExposed());
+    menuBarMode->click();
+    EXPECT_FALSE(content.model().isMenuBarMode());
+    EXPECT_TRUE(waitUntil([] { return registeredTrayItems().isEmpty(); }, 10s));
+}
+
+}  // namespace
