@@ -1,7 +1,12 @@
+# Every test runs in a desktop session of its own (tests/support/isolated-session): scratch HOME and XDG
+# directories, its own session bus and, for display tests, its own Xvfb. So tests run side by side, none can
+# reach the user's settings, display or bus, and what one test leaves behind (a key grab, the focus, a bus
+# name) ends with it.
+set(ZANDREL_ISOLATED_SESSION ${CMAKE_SOURCE_DIR}/tests/support/isolated-session)
+
 # zandrel_test(NAME <name> SOURCES ... LIBS ... [DISPLAY] [TIMEOUT s])
-# One GoogleTest executable, registered with CTest. DISPLAY tests talk to the X server that scripts/test
-# starts and hold the "display" lock, so they never run at the same time as each other; the others run
-# on Qt's offscreen platform and in parallel.
+# One GoogleTest executable, registered with CTest. DISPLAY tests talk to an X server (label "display"); the
+# others run on Qt's offscreen platform (label "unit").
 function(zandrel_test name)
     cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -9,11 +14,23 @@ function(zandrel_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     if(ARG_DISPLAY)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display LABELS display)
+        zandrel_add_isolated_test(${name} DISPLAY COMMAND $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES LABELS display)
     else()
+        zandrel_add_isolated_test(${name} COMMAND $<TARGET_FILE:${name}>)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS unit)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# zandrel_add_isolated_test(<name> [DISPLAY] COMMAND ...)
+# add_test() for a command that runs in a session of its own (with an X server of its own for DISPLAY).
+function(zandrel_add_isolated_test name)
+    cmake_parse_arguments(ARG "DISPLAY" "" "COMMAND" ${ARGN})
+    if(ARG_DISPLAY)
+        add_test(NAME ${name} COMMAND ${ZANDREL_ISOLATED_SESSION} --display ${ARG_COMMAND})
+    else()
+        add_test(NAME ${name} COMMAND ${ZANDREL_ISOLATED_SESSION} ${ARG_COMMAND})
     endif()
 endfunction()
