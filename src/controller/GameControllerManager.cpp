@@ -2,13 +2,13 @@
 
 #include "controller/ControllerMessages.h"
 #include "controller/EventLogText.h"
-#include "controller/PollingThread.h"
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
 #include "platform/MainQueue.h"
+#include "platform/PeriodicThread.h"
 
 #include <QPointer>
 #include <QSysInfo>
@@ -241,8 +241,9 @@ void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& 
     addLog(msg::pollingStarting());
     // Joins the earlier poller: a tick in progress completes and its hand-offs still arrive.
     m_pollingTimer.reset();
-    m_pollingTimer =
-        std::make_unique<PollingThread>(kPollInterval, [this, gamepad] { pollGamepadState(*gamepad); });
+    // After a late tick the rhythm restarts from the tick's end.
+    m_pollingTimer = std::make_unique<PeriodicThread>(PeriodicThread::Schedule{.period = kPollInterval},
+                                                      [this, gamepad] { pollGamepadState(*gamepad); });
     addLog(msg::pollingStarted());
 }
 

@@ -17,7 +17,7 @@ class FileSystemProbe;
 class InputOutput;
 class JoystickMouseController;
 class KeyboardSimulator;
-class PollingThread;
+class PeriodicThread;
 class RealtimeProbe;
 
 struct ControllerManagerServices {
@@ -125,5 +125,5 @@ private:
     MainThreadMailbox m_polledPresses;
     // Started and stopped on the main thread; its ticks read m_dispatchTable and the profile they
     // captured, and hand presses to the main thread. Declared last: destroyed (joined) first.
-    std::unique_ptr<PollingThread> m_pollingTimer;
+    std::unique_ptr<PeriodicThread> m_pollingTimer;
 };

@@ -2,8 +2,7 @@
 
 #include "output/StickMath.h"
 #include "platform/InputOutput.h"
-
-#include <pthread.h>
+#include "platform/PeriodicThread.h"
 
 #include <cstdio>
 
@@ -84,54 +83,28 @@ void JoystickMouseController::setup(std::weak_ptr<GamepadProfile> gamepad) {
 }
 
 void JoystickMouseController::start() {
-    if (m_ticker.joinable()) {
+    if (m_ticker) {
         printLine(kAlreadyRunning);
         return;
     }
     printLine(kStarted);
     printLine(kSettings, stick_math::settingText(m_sensitivity), stick_math::settingText(m_deadzone));
-    {
-        std::lock_guard lock(m_stopMutex);
-        m_stopRequested = false;
-    }
-    m_ticker = std::thread(&JoystickMouseController::runTicks, this);
-    pthread_setname_np(m_ticker.native_handle(), "zandrel-stick");
+    // The ticks keep a steady grid: a tick that ends late by less than a period is followed at once by the
+    // next one, on time again.
+    m_ticker = std::make_unique<PeriodicThread>(
+        PeriodicThread::Schedule{
+            .period = kTickPeriod, .keepGridWithin = kTickPeriod, .threadName = "zandrel-stick"},
+        [this] { performScrolling(); });
 }
 
 void JoystickMouseController::stop() {
     printLine(kStopped);
-    if (!m_ticker.joinable()) {
-        return;
-    }
-    {
-        std::lock_guard lock(m_stopMutex);
-        m_stopRequested = true;
-    }
-    m_stopSignal.notify_all();
     // A tick under way completes; none starts after this returns.
-    m_ticker.join();
+    m_ticker.reset();
 }
 
 bool JoystickMouseController::isRunning() const {
-    return m_ticker.joinable();
-}
-
-void JoystickMouseController::runTicks() {
-    auto deadline = Clock::now();
-    std::unique_lock lock(m_stopMutex);
-    while (!m_stopRequested) {
-        lock.unlock();
-        performScrolling();
-        lock.lock();
-        deadline += kTickPeriod;
-        // After a stall of a whole period or more (a suspended machine, a stopped debugger) the grid
-        // starts afresh rather than firing a burst of catch-up ticks.
-        const auto now = Clock::now();
-        if (now - deadline >= kTickPeriod) {
-            deadline = now;
-        }
-        m_stopSignal.wait_until(lock, deadline, [this] { return m_stopRequested; });
-    }
+    return m_ticker != nullptr;
 }
 
 void JoystickMouseController::performScrolling() {
