@@ -1,8 +1,10 @@
 #include "app/ZandrelApp.h"
 
+#include "app/AppMessages.h"
 #include "app/InputOutputChoice.h"
 #include "model/LocalizationManager.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PrintLine.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/x11/X11HotkeyService.h"
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 
 #include <csignal>
-#include <cstdio>
 
 namespace {
 
@@ -27,8 +28,7 @@ const char* signalName(int signalNumber) {
 
 ZandrelApp::ZandrelApp()
     : m_signals([](int signalNumber) {
-          std::printf("🛑 收到 %s，正在退出\n", signalName(signalNumber));
-          std::fflush(stdout);
+          printLine(app_messages::signalReceived(signalName(signalNumber)));
           quit();
       }),
       m_settings(defaultSettingsStore()),

@@ -9,13 +9,13 @@
 #include "platform/InputOutput.h"
 #include "platform/MainQueue.h"
 #include "platform/PeriodicThread.h"
+#include "platform/PrintLine.h"
 
 #include <QPointer>
 #include <QSysInfo>
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 
 namespace msg = controller_messages;
 
@@ -224,8 +224,7 @@ void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings)
 
 void GameControllerManager::addLog(const QString& message) {
     const QString entry = logEntry(message);
-    std::printf("%s\n", entry.toUtf8().constData());
-    std::fflush(stdout);
+    printLine(entry);
     postToMain(this, [this, entry] {
         m_debugLogs.prepend(entry);
         if (m_debugLogs.size() > kLogCapacity) {

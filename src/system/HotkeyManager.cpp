@@ -1,9 +1,10 @@
 #include "system/HotkeyManager.h"
 
+#include "platform/PrintLine.h"
 #include "system/FourCharCode.h"
+#include "system/SystemMessages.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -14,11 +15,6 @@ KeyboardKey keyWithCode(std::uint32_t code) {
         std::ranges::find_if(kAllKeyboardKeys, [code](KeyboardKey key) { return keyCode(key) == code; });
     Q_ASSERT(found != kAllKeyboardKeys.end());
     return *found;
-}
-
-void printLine(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -36,9 +32,9 @@ void HotkeyManager::registerHotkey(std::function<void()> action) {
                                                 [this] { hotkeyPressed(); });
     m_isRegistered = status == 0;
     if (m_isRegistered) {
-        printLine(QStringLiteral("✅ 热键已注册: Super + Shift + M"));
+        printLine(system_messages::hotkeyRegistered());
     } else {
-        printLine(QStringLiteral("❌ 热键注册失败: %1").arg(status));
+        printLine(system_messages::hotkeyRegistrationFailed(status));
     }
 }
 
@@ -48,7 +44,7 @@ void HotkeyManager::unregisterHotkey() {
     }
     m_service.unregisterHotkey();
     m_isRegistered = false;
-    printLine(QStringLiteral("🔓 热键已注销"));
+    printLine(system_messages::hotkeyUnregistered());
 }
 
 void HotkeyManager::hotkeyPressed() {

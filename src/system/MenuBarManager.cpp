@@ -1,8 +1,9 @@
 #include "system/MenuBarManager.h"
 
+#include "platform/PrintLine.h"
 #include "system/MenuBarActionHandler.h"
+#include "system/SystemMessages.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -77,8 +78,7 @@ void MenuBarManager::setupMenuBar(bool isEnabled, std::function<void()> toggleAc
 void MenuBarManager::hideFromDock() {
     if (!m_service.isAvailable()) {
         // Out of the task bar and with no status item, the window could not be reached again.
-        std::printf("⚠️ 桌面没有系统托盘，菜单栏模式未开启\n");
-        std::fflush(stdout);
+        printLine(system_messages::noSystemTray());
         // Observers that already show the mode as on read it again.
         emit isMenuBarModeChanged(m_isMenuBarMode);
         return;

@@ -1,13 +1,13 @@
 #include "platform/uinput/UinputOutput.h"
 
 #include "platform/EvdevKeyCodes.h"
+#include "platform/PrintLine.h"
 #include "platform/ScrollNotches.h"
 #include "platform/uinput/EvdevEventWriter.h"
 #include "platform/uinput/UinputDevice.h"
 
 #include <linux/input.h>
 
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -71,8 +71,7 @@ std::unique_ptr<InputOutput> createUinputOutput(const QString& path) {
     QString reason;
     auto device = UinputDevice::create(path, reason);
     if (!device) {
-        std::printf("⚠️  uinput 不可用: %s\n", reason.toUtf8().constData());
-        std::fflush(stdout);
+        printLine(QStringLiteral("⚠️  uinput 不可用: ") + reason);
         return nullptr;
     }
     const int fd = device->fd();
