@@ -2,7 +2,6 @@
 
 #include "app/AppMessages.h"
 #include "app/InputOutputChoice.h"
-#include "model/LocalizationManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PrintLine.h"
 #include "platform/qt/QtStatusItemService.h"
@@ -31,18 +30,17 @@ ZandrelApp::ZandrelApp()
           printLine(app_messages::signalReceived(signalName(signalNumber)));
           quit();
       }),
-      m_settings(defaultSettingsStore()),
-      m_localization(LocalizationManager::shared()),
+      m_localization(m_settings),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
       m_output(chooseInputOutput()),
-      m_keyboard(*m_output),
+      m_keyboard(*m_output, m_localization),
       m_hotkeyService(createX11HotkeyService()),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions) {
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
-    auto* content = new ContentView({{*m_controllers, m_keyboard, *m_output, m_files},
+    auto* content = new ContentView({{*m_controllers, m_keyboard, *m_output, m_files, m_localization},
                                      m_settings,
                                      m_keyboard,
                                      m_hotkeyManager,

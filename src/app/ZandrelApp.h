@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/TerminationSignals.h"
+#include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/ControllerServices.h"
 #include "platform/HotkeyService.h"
 #include "platform/InputOutput.h"
 #include "platform/StatusItemService.h"
+#include "platform/qt/QSettingsStore.h"
 #include "platform/qt/QtFileSystemProbe.h"
 #include "system/HotkeyManager.h"
 #include "system/MenuBarActionHandler.h"
@@ -14,7 +16,6 @@
 #include <memory>
 
 class KeyValueStore;
-class LocalizationManager;
 class MainWindow;
 
 // The composition root: the user's settings, the interface language, the controller, output, hot-key and
@@ -35,6 +36,9 @@ public:
     MainWindow& window() const { return *m_window; }
     // The controller backend, for attaching virtual pads in tests.
     ControllerServices& controllerServices() const { return *m_controllers; }
+    // The interface language and the settings it and the mapping store keep, for tests.
+    LocalizationManager& localization() { return m_localization; }
+    const KeyValueStore& settings() const { return m_settings; }
 
     // Where SDL's community mapping database is read from: beside the settings file.
     static QString mappingDatabasePath(const KeyValueStore& settings);
@@ -43,8 +47,8 @@ private:
     static void quit();
 
     TerminationSignals m_signals;
-    KeyValueStore& m_settings;
-    LocalizationManager& m_localization;
+    QSettingsStore m_settings;  // the user's own
+    LocalizationManager m_localization;
     std::unique_ptr<ControllerServices> m_controllers;
     std::unique_ptr<InputOutput> m_output;
     KeyboardSimulator m_keyboard;

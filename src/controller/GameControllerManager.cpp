@@ -4,6 +4,7 @@
 #include "controller/EventLogText.h"
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
+#include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
@@ -179,7 +180,8 @@ void GameControllerManager::handlePressEvent(const GamepadProfile* profile, Game
 }
 
 void GameControllerManager::handleButtonPress(GamepadButton button) {
-    const QString buttonName = displayName(button);
+    const AppLanguage language = m_services.localization.currentLanguage();
+    const QString buttonName = displayName(button, language);
     addLog(msg::pressed(buttonName));
     queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
                std::optional(button));
@@ -191,7 +193,7 @@ void GameControllerManager::handleButtonPress(GamepadButton button) {
                    msg::unmapped(buttonName));
         return;
     }
-    const QString keyName = displayName(*key);
+    const QString keyName = displayName(*key, language);
     addLog(msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
     queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
@@ -258,7 +260,7 @@ void GameControllerManager::pollGamepadState(const GamepadProfile& gamepad) {
         for (std::uint64_t i = 0; i < presses; ++i) {
             // Dropped if the manager is gone by then.
             m_polledPresses.post([this, button] {
-                addLog(msg::polledPress(displayName(button)));
+                addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
                 handleButtonPress(button);
             });
         }

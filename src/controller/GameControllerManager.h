@@ -17,14 +17,16 @@ class FileSystemProbe;
 class InputOutput;
 class JoystickMouseController;
 class KeyboardSimulator;
+class LocalizationManager;
 class PeriodicThread;
 class RealtimeProbe;
 
 struct ControllerManagerServices {
     ControllerServices& controllers;
     KeyboardSimulator& keyboard;
-    InputOutput& output;     // read by the stick controller and the permission check
-    FileSystemProbe& files;  // the Xbox driver check
+    InputOutput& output;                // read by the stick controller and the permission check
+    FileSystemProbe& files;             // the Xbox driver check
+    LocalizationManager& localization;  // the language of the button and key names in the log
 };
 
 // The program's single point of contact with controllers: discovery, attach, dispatch of presses into

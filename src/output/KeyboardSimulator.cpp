@@ -16,11 +16,10 @@ constexpr auto kHold = std::chrono::milliseconds(50);
 
 }  // namespace
 
-KeyboardSimulator::KeyboardSimulator(InputOutput& output)
-    : m_output(output), m_language(LocalizationManager::shared().currentLanguage()) {
-    m_languageChanges =
-        QObject::connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged,
-                         [this](AppLanguage language) { m_language = language; });
+KeyboardSimulator::KeyboardSimulator(InputOutput& output, LocalizationManager& localization)
+    : m_output(output), m_language(localization.currentLanguage()) {
+    m_languageChanges = QObject::connect(&localization, &LocalizationManager::currentLanguageChanged,
+                                         [this](AppLanguage language) { m_language = language; });
     m_thread = std::thread([this] { run(); });
 }
 

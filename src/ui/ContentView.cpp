@@ -67,7 +67,7 @@ ContentView::ContentView(Services services, QWidget* parent)
     m_scrollArea->widget()->setAutoFillBackground(false);
     layers->addWidget(m_scrollArea, 0, 0);
 
-    m_keyPickerSheet = new KeyPickerSheet(*m_model, this);
+    m_keyPickerSheet = new KeyPickerSheet(*m_model, services.localization, this);
 }
 
 ContentView::~ContentView() {
@@ -89,7 +89,7 @@ QWidget* ContentView::buildColumn(Services& services) {
     row->setContentsMargins(0, 0, kHeaderShadow, 0);
     row->setSpacing(kColumnSpacing - kCardShadow);
     row->addWidget(buildLeftColumn(services, column), 0, Qt::AlignTop);
-    auto* mappingList = new MappingListView(*m_model, column);
+    auto* mappingList = new MappingListView(*m_model, services.localization, column);
     mappingList->setObjectName(QStringLiteral("mappingListView"));
     row->addWidget(mappingList, 1, Qt::AlignTop);
     layout->addLayout(row);
@@ -116,14 +116,15 @@ QWidget* ContentView::buildLeftColumn(Services& services, QWidget* parent) {
     addCard(new PermissionStatusView(*m_controllerManager, services.localization, services.openUrl),
             AppTheme::withOpacity(AppTheme::accent(), 0.3));
     addCard(new ToggleView(*m_model, services.localization), black);
-    auto* stickPanel = new JoystickMouseView(m_controllerManager->joystickMouseController());
+    auto* stickPanel =
+        new JoystickMouseView(m_controllerManager->joystickMouseController(), services.localization);
     stickPanel->setObjectName(QStringLiteral("joystickMouseView"));
     addCard(stickPanel, black);
     addCard(new MenuBarModeView(*m_model, services.localization), black);
-    auto* details = new GamepadDetailsView(*m_controllerManager);
+    auto* details = new GamepadDetailsView(*m_controllerManager, services.localization);
     details->setObjectName(QStringLiteral("gamepadDetailsView"));
     addCard(details, black);
-    auto* supported = new SupportedControllersView(*m_controllerManager);
+    auto* supported = new SupportedControllersView(*m_controllerManager, services.localization);
     supported->setObjectName(QStringLiteral("supportedControllersView"));
     supported->setUrlOpener(services.openUrl);
     addCard(supported, black);

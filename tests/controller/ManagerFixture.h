@@ -1,10 +1,12 @@
 #pragma once
 
 #include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/FileSystemProbe.h"
 #include "support/FakeControllers.h"
 #include "support/FakeInputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ public:
     QSet<QString> paths;
 };
 
-// A manager on fakes, with standard output captured. Mapping-language names are English.
+// A manager on fakes, with standard output captured. The interface language, on settings in memory, starts
+// English.
 class ManagerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -42,6 +45,8 @@ protected:
         const QString& name = QStringLiteral("Xbox Wireless Controller"),
         const QString& category = QStringLiteral("Xbox One"));
 
+    FakeKeyValueStore settings;
+    LocalizationManager localization{settings};
     FakeControllerServices controllers;
     FakeInputOutput output;
     FakeFileSystemProbe files;

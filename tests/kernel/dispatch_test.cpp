@@ -6,6 +6,7 @@
 #include "controller/GameControllerManager.h"
 #include "kernel/KernelEventDevice.h"
 #include "kernel/KernelUinputGamepad.h"
+#include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/FileSystemProbe.h"
@@ -13,6 +14,7 @@
 #include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/uinput/UinputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +72,11 @@ protected:
     }();
     KernelEventDevice m_keyboardDevice{"Zandrel virtual input"};
     const std::unique_ptr<ControllerServices> m_services = createSdlControllerServices(QString());
-    KeyboardSimulator m_keyboard{*m_output};
+    FakeKeyValueStore m_settings;
+    LocalizationManager m_localization{m_settings};
+    KeyboardSimulator m_keyboard{*m_output, m_localization};
     NoFiles m_files;
-    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files}};
+    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files, m_localization}};
     KernelUinputGamepad m_pad;
 };
 

@@ -1,6 +1,7 @@
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "support/FakeInputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +85,8 @@ private:
 
 class KeyboardSimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-    void TearDown() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-
+    FakeKeyValueStore settings;
+    LocalizationManager localization{settings};
     FakeInputOutput output;
 };
 
@@ -107,8 +107,8 @@ TEST_F(KeyboardSimulatorTest, AGrantedTapWritesItsSixLinesAndPostsDownThenUpHeld
         SCOPED_TRACE(rawValue(tap.key).toStdString());
         output.clear();
         CapturedStdout captured;
-        KeyboardSimulator simulator(output);
-        LocalizationManager::shared().setCurrentLanguage(tap.language);
+        KeyboardSimulator simulator(output, localization);
+        localization.setCurrentLanguage(tap.language);
         simulator.pressKey(tap.key);
         simulator.waitUntilIdle();
 
@@ -124,7 +124,7 @@ TEST_F(KeyboardSimulatorTest, AGrantedTapWritesItsSixLinesAndPostsDownThenUpHeld
 }
 
 TEST_F(KeyboardSimulatorTest, EachTapAsksForTrustWithThePrompt) {
-    KeyboardSimulator simulator(output);
+    KeyboardSimulator simulator(output, localization);
     simulator.pressKey(KeyboardKey::b);
     simulator.pressKey(KeyboardKey::c);
     simulator.waitUntilIdle();
@@ -133,7 +133,7 @@ TEST_F(KeyboardSimulatorTest, EachTapAsksForTrustWithThePrompt) {
 }
 
 TEST_F(KeyboardSimulatorTest, CheckingThePermissionAsksWithThePromptAndReturnsTheAnswer) {
-    KeyboardSimulator simulator(output);
+    KeyboardSimulator simulator(output, localization);
     EXPECT_TRUE(simulator.checkAccessibilityPermission());
     output.trusted = false;
     EXPECT_FALSE(simulator.checkAccessibilityPermission());
@@ -145,7 +145,7 @@ TEST_F(KeyboardSimulatorTest, WithoutPermissionATapIsOneLineAndPostsNothing) {
     output.trusted = false;
     CapturedStdout captured;
     {
-        KeyboardSimulator simulator(output);
+        KeyboardSimulator simulator(output, localization);
         simulator.pressKey(KeyboardKey::space);
         simulator.waitUntilIdle();
     }
@@ -188,7 +188,7 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
         CapturedStdout captured;
         const auto started = std::chrono::steady_clock::now();
         {
-            KeyboardSimulator simulator(controlled);
+            KeyboardSimulator simulator(controlled, localization);
             simulator.pressKey(KeyboardKey::tab);
             simulator.waitUntilIdle();
         }
@@ -209,7 +209,7 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
 TEST_F(KeyboardSimulatorTest, PressKeyReturnsWhileTheTapIsStillUnderWay) {
     ControlledOutput controlled;
     controlled.holdDowns();
-    KeyboardSimulator simulator(controlled);
+    KeyboardSimulator simulator(controlled, localization);
     simulator.pressKey(KeyboardKey::space);
     simulator.pressKey(KeyboardKey::a);
     // Both calls returned although the first key-down cannot finish yet.
@@ -225,7 +225,7 @@ TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms
                                      KeyboardKey::e};
     const KeyboardKey secondKeys[] = {KeyboardKey::num1, KeyboardKey::num2, KeyboardKey::num3,
                                       KeyboardKey::num4, KeyboardKey::num5};
-    KeyboardSimulator simulator(output);
+    KeyboardSimulator simulator(output, localization);
     std::thread first([&] {
         for (KeyboardKey key : firstKeys) {
             simulator.pressKey(key);
@@ -270,7 +270,7 @@ TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms
 TEST_F(KeyboardSimulatorTest, DestructionCompletesEveryRequestedTap) {
     CapturedStdout captured;
     {
-        KeyboardSimulator simulator(output);
+        KeyboardSimulator simulator(output, localization);
         simulator.pressKey(KeyboardKey::x);
         simulator.pressKey(KeyboardKey::y);
         simulator.pressKey(KeyboardKey::z);

@@ -18,18 +18,14 @@
 
 #include <memory>
 
-// The whole window over fake controllers, output, hot key and status area, with scratch settings. The
-// interface language is the process-wide one (the panels follow it); each test starts in English and
-// leaves it English.
+// The whole window over fake controllers, output, hot key and status area, with scratch settings for the
+// mapping store and the interface language (English at the start).
 class WindowFixture : public ::testing::Test {
 protected:
-    WindowFixture() { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-    ~WindowFixture() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-
     ContentView& content() { return *window->contentView(); }
     ContentViewModel& model() { return content().model(); }
     GameControllerManager& manager() { return content().controllerManager(); }
-    void setLanguage(AppLanguage language) { LocalizationManager::shared().setCurrentLanguage(language); }
+    void setLanguage(AppLanguage language) { localization.setCurrentLanguage(language); }
 
     template <typename T>
     T* find(const char* name) {
@@ -63,10 +59,11 @@ protected:
 
     testing_support::ScratchSettings scratch;
     QSettingsStore settings{scratch.filePath()};
+    LocalizationManager localization{settings};
     FakeControllerServices controllers;
     FakeInputOutput output;
     NoDriverFiles files;
-    KeyboardSimulator keyboard{output};
+    KeyboardSimulator keyboard{output, localization};
     RecordingHotkeyService hotkeys;
     HotkeyManager hotkeyManager{hotkeys};
     RecordingStatusItemService statusArea;
@@ -75,13 +72,13 @@ protected:
     RecordingUrlOpener urls;
     int quits = 0;
     std::unique_ptr<MainWindow> window =
-        std::make_unique<MainWindow>(new ContentView({{controllers, keyboard, output, files},
+        std::make_unique<MainWindow>(new ContentView({{controllers, keyboard, output, files, localization},
                                                       settings,
                                                       keyboard,
                                                       hotkeyManager,
                                                       menuBar,
-                                                      LocalizationManager::shared(),
+                                                      localization,
                                                       [this] { ++quits; },
                                                       urls.opener()}),
-                                     LocalizationManager::shared());
+                                     localization);
 };

@@ -31,10 +31,7 @@ const QString kCleared = QStringLiteral("🔄 已清空按键映射");
 
 class ContentViewModelTest : public ::testing::Test {
 protected:
-    ContentViewModelTest() {
-        LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
-        menuBar.setWindow(&window);
-    }
+    ContentViewModelTest() { menuBar.setWindow(&window); }
 
     // How many lines of the manager's event log end with `message` (the log is newest first).
     int logCount(const QString& message) {
@@ -71,11 +68,12 @@ protected:
 
     testing_support::ScratchSettings scratch;
     QSettingsStore settings{scratch.filePath()};
+    LocalizationManager localization{settings};
     FakeControllerServices controllers;
     FakeInputOutput output;
     NoDriverFiles files;
-    KeyboardSimulator keyboard{output};
-    GameControllerManager manager{{controllers, keyboard, output, files}};
+    KeyboardSimulator keyboard{output, localization};
+    GameControllerManager manager{{controllers, keyboard, output, files, localization}};
     MappingStore store{settings};
     RecordingHotkeyService hotkeys;
     HotkeyManager hotkeyManager{hotkeys};

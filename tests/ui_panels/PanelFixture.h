@@ -41,13 +41,10 @@ public:
     void setShowsInTaskbar(QWidget&, bool) override {}
 };
 
-// The window's state over fake controllers and output, with a scratch mapping store. Each test starts in
-// English and leaves the language English.
+// The window's state over fake controllers and output, with scratch settings for the mapping store and the
+// interface language (English at the start).
 class PanelTest : public ::testing::Test {
 protected:
-    PanelTest() { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-    ~PanelTest() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-
     // Connects a controller and waits until the manager has attached it.
     std::shared_ptr<FakeController> connectController(const QString& name, const QString& category,
                                                       bool extended = true) {
@@ -67,11 +64,12 @@ protected:
 
     testing_support::ScratchSettings scratch;
     QSettingsStore settings{scratch.filePath()};
+    LocalizationManager localization{settings};
     FakeControllerServices controllers;
     FakeInputOutput output;
     NoFiles files;
-    KeyboardSimulator keyboard{output};
-    GameControllerManager manager{{controllers, keyboard, output, files}};
+    KeyboardSimulator keyboard{output, localization};
+    GameControllerManager manager{{controllers, keyboard, output, files, localization}};
     MappingStore store{settings};
     NullHotkeyService hotkeys;
     HotkeyManager hotkeyManager{hotkeys};

@@ -61,7 +61,7 @@ protected:
         view.show();
     }
 
-    MappingListView view{model};
+    MappingListView view{model, localization};
 };
 
 TEST_F(MappingListTest, ShowsSixteenRowsInButtonOrderWithFifteenDividers) {
@@ -87,7 +87,7 @@ TEST_F(MappingListTest, RowTextsFollowTheStoreAndTheLanguage) {
     store.removeMapping(GamepadButton::buttonA);
     for (const AppLanguage language : kAllAppLanguages) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        LocalizationManager::shared().setCurrentLanguage(language);
+        localization.setCurrentLanguage(language);
         auto* title = view.findChild<ThemedLabel*>(QStringLiteral("mappingListTitle"));
         EXPECT_EQ(title->text(), localized(language, "MACRO_CONFIGURATION", "宏配置"));
         for (const GamepadButton button : kAllGamepadButtons) {
@@ -145,7 +145,7 @@ TEST_F(MappingListTest, TheOfflineTagFollowsTheMappingSwitch) {
     EXPECT_FALSE(tag()->isVisible());
     model.setEnabled(false);
     EXPECT_TRUE(tag()->isVisible());
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(tag()->text(), "[ 离线 ]");
 }
 

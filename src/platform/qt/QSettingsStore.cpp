@@ -51,8 +51,3 @@ void QSettingsStore::keepUnreadableFile() {
     printLine(QStringLiteral("⚠️  设置文件无法解析: ") + path +
               (kept ? QStringLiteral("，原文件已另存为 ") + copy : QStringLiteral("，无法另存原文件")));
 }
-
-KeyValueStore& defaultSettingsStore() {
-    static QSettingsStore store;
-    return store;
-}
