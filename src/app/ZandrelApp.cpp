@@ -8,7 +8,6 @@
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "ui/ContentView.h"
-#include "ui/ContentViewModel.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -37,21 +36,17 @@ ZandrelApp::ZandrelApp()
       m_hotkeyService(createX11HotkeyService()),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
-      m_menuBarManager(*m_statusItems, m_menuBarActions) {
+      m_menuBarManager(*m_statusItems, m_menuBarActions),
+      m_controllerManager({*m_controllers, m_keyboard, *m_output, m_files, m_localization}),
+      m_mappingStore(m_settings),
+      m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
+               &ZandrelApp::quit}) {
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
-    auto* content = new ContentView({{*m_controllers, m_keyboard, *m_output, m_files, m_localization},
-                                     m_settings,
-                                     m_keyboard,
-                                     m_hotkeyManager,
-                                     m_menuBarManager,
-                                     m_localization,
-                                     &ZandrelApp::quit});
-    m_window = std::make_unique<MainWindow>(content, m_localization);
+    m_window = std::make_unique<MainWindow>(new ContentView({m_model, m_localization}), m_localization);
     m_menuBarManager.setWindow(m_window.get());
     QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
-    QObject::connect(&content->model(), &ContentViewModel::windowShowRequested, m_window.get(),
-                     &MainWindow::present);
+    QObject::connect(&m_model, &ContentViewModel::windowShowRequested, m_window.get(), &MainWindow::present);
 }
 
 ZandrelApp::~ZandrelApp() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TerminationSignals.h"
+#include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/ControllerServices.h"
@@ -9,9 +10,11 @@
 #include "platform/StatusItemService.h"
 #include "platform/qt/QSettingsStore.h"
 #include "platform/qt/QtFileSystemProbe.h"
+#include "store/MappingStore.h"
 #include "system/HotkeyManager.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/MenuBarManager.h"
+#include "ui/ContentViewModel.h"
 
 #include <memory>
 
@@ -19,10 +22,12 @@ class KeyValueStore;
 class MainWindow;
 
 // The composition root: the user's settings, the interface language, the controller, output, hot-key and
-// status-area backends, the keyboard simulator, the hot-key and menu-bar managers, and the one window
-// (which owns the controller manager and the mapping store). The members are destroyed in reverse order:
-// the window and its manager first, then the managers, then the keyboard simulator (which completes a tap
-// in progress) and the output backend (which destroys its virtual device), and SDL last. Main thread.
+// status-area backends, the keyboard simulator, the hot-key and menu-bar managers, the controller manager,
+// the mapping store, the window's state and the one window, each made once and handed by reference to
+// what needs it. The members are destroyed in reverse order: the window and its panels first, then the
+// window's state, the store and the controller manager, then the other managers, then the keyboard
+// simulator (which completes a tap in progress) and the output backend (which destroys its virtual
+// device), and SDL last. Main thread.
 class ZandrelApp {
 public:
     ZandrelApp();
@@ -58,5 +63,8 @@ private:
     std::unique_ptr<StatusItemService> m_statusItems;
     MenuBarActionHandler m_menuBarActions;
     MenuBarManager m_menuBarManager;
+    GameControllerManager m_controllerManager;
+    MappingStore m_mappingStore;
+    ContentViewModel m_model;
     std::unique_ptr<MainWindow> m_window;
 };

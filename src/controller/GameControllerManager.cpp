@@ -9,37 +9,18 @@
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
 #include "platform/MainQueue.h"
-#include "platform/PeriodicThread.h"
-#include "platform/PrintLine.h"
 
 #include <QPointer>
 #include <QSysInfo>
 
-#include <array>
-#include <chrono>
-
 namespace msg = controller_messages;
-
-namespace {
-
-constexpr std::chrono::milliseconds kPollInterval{50};
-
-// The order in which the poller reads the elements; handlers are installed in the enum's order.
-constexpr std::array<GamepadButton, kGamepadButtonCount> kPollOrder = {
-    GamepadButton::buttonA,     GamepadButton::buttonB,        GamepadButton::buttonX,
-    GamepadButton::buttonY,     GamepadButton::leftShoulder,   GamepadButton::rightShoulder,
-    GamepadButton::leftTrigger, GamepadButton::rightTrigger,   GamepadButton::dpadUp,
-    GamepadButton::dpadDown,    GamepadButton::dpadLeft,       GamepadButton::dpadRight,
-    GamepadButton::menu,        GamepadButton::leftThumbstick, GamepadButton::rightThumbstick,
-    GamepadButton::options,
-};
-
-}  // namespace
 
 GameControllerManager::GameControllerManager(ControllerManagerServices services, QObject* parent)
     : QObject(parent),
       m_services(services),
-      m_joystickMouseController(new JoystickMouseController(services.output, this)) {
+      m_joystickMouseController(new JoystickMouseController(services.output, this)),
+      m_poller([this](GamepadButton button) { handlePolledPress(button); }) {
+    connect(&m_eventLog, &EventLog::changed, this, &GameControllerManager::debugLogsChanged);
     addLog(msg::appStarted());
     check360ControllerDriver();
     checkAccessibilityPermission();
@@ -48,7 +29,7 @@ GameControllerManager::GameControllerManager(ControllerManagerServices services,
 }
 
 GameControllerManager::~GameControllerManager() {
-    m_pollingTimer.reset();
+    m_poller.stop();
     if (m_monitoringTimer) {
         m_monitoringTimer->stop();
     }
@@ -142,8 +123,6 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
     m_joystickMouseController->setup(gamepad);
     addLog(msg::stickMouseConfigured());
     // Presses the profile counted before this attach never fire.
-    m_dispatchTable.markDispatched(*gamepad);
-    m_polledProfile = gamepad;
     startPolling(gamepad);
 
     const GamepadProfile* profile = gamepad.get();
@@ -173,10 +152,14 @@ void GameControllerManager::handlePressEvent(const GamepadProfile* profile, Game
     }
     // A controller attached earlier keeps its handlers, and no poller watches it: its presses are its
     // handlers' alone.
-    const bool polled = profile == m_polledProfile.get();
-    if (!polled || m_dispatchTable.claimPress(button, serial)) {
+    if (!m_poller.isPolling(profile) || m_poller.table().claimPress(button, serial)) {
         handleButtonPress(button);
     }
+}
+
+void GameControllerManager::handlePolledPress(GamepadButton button) {
+    addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
+    handleButtonPress(button);
 }
 
 void GameControllerManager::handleButtonPress(GamepadButton button) {
@@ -186,7 +169,7 @@ void GameControllerManager::handleButtonPress(GamepadButton button) {
     queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
                std::optional(button));
 
-    const std::optional<KeyboardKey> key = m_dispatchTable.keyFor(button);
+    const std::optional<KeyboardKey> key = m_poller.table().keyFor(button);
     if (!key) {
         addLog(msg::unmapped(buttonName));
         queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
@@ -220,51 +203,20 @@ void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings)
     for (const ButtonMapping& mapping : mappings) {
         keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
     }
-    m_dispatchTable.setKeys(keys);
+    m_poller.table().setKeys(keys);
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
 void GameControllerManager::addLog(const QString& message) {
-    const QString entry = logEntry(message);
-    printLine(entry);
-    postToMain(this, [this, entry] {
-        m_debugLogs.prepend(entry);
-        if (m_debugLogs.size() > kLogCapacity) {
-            m_debugLogs.resize(kLogCapacity);
-        }
-        emit debugLogsChanged();
-    });
+    m_eventLog.add(message);
 }
 
 // --- Polling -----------------------------------------------------------------------------------------
 
 void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& gamepad) {
     addLog(msg::pollingStarting());
-    // Joins the earlier poller: a tick in progress completes and its hand-offs still arrive.
-    m_pollingTimer.reset();
-    // After a late tick the rhythm restarts from the tick's end.
-    m_pollingTimer = std::make_unique<PeriodicThread>(PeriodicThread::Schedule{.period = kPollInterval},
-                                                      [this, gamepad] { pollGamepadState(*gamepad); });
+    m_poller.start(gamepad);
     addLog(msg::pollingStarted());
-}
-
-void GameControllerManager::pollGamepadState(const GamepadProfile& gamepad) {
-    if (!m_dispatchTable.isMappingOn()) {
-        return;
-    }
-    for (GamepadButton button : kPollOrder) {
-        if (!gamepad.hasElement(button)) {
-            continue;
-        }
-        const std::uint64_t presses = m_dispatchTable.claimMappedPresses(button, gamepad.pressCount(button));
-        for (std::uint64_t i = 0; i < presses; ++i) {
-            // Dropped if the manager is gone by then.
-            m_polledPresses.post([this, button] {
-                addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
-                handleButtonPress(button);
-            });
-        }
-    }
 }
 
 // --- Checks and the probe ----------------------------------------------------------------------------

@@ -3,24 +3,17 @@
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/FileSystemProbe.h"
 #include "support/FakeControllers.h"
+#include "support/FakeFileSystemProbe.h"
 #include "support/FakeInputOutput.h"
 #include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
-
-class FakeFileSystemProbe final : public FileSystemProbe {
-public:
-    bool exists(const QString& path) const override { return paths.contains(path); }
-    QSet<QString> paths;
-};
 
 // A manager on fakes, with standard output captured. The interface language, on settings in memory, starts
 // English.

@@ -9,11 +9,11 @@
 #include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/FileSystemProbe.h"
 #include "platform/NullInputOutput.h"
 #include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/uinput/UinputOutput.h"
+#include "support/FakeFileSystemProbe.h"
 #include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
@@ -29,12 +29,6 @@ using testing_support::processEventsFor;
 using testing_support::waitUntil;
 
 namespace {
-
-// The VM has no Xbox driver files.
-class NoFiles final : public FileSystemProbe {
-public:
-    bool exists(const QString&) const override { return false; }
-};
 
 // The program's pieces on the kernel's devices, with the pad plugged in while the program runs.
 class KernelDispatchTest : public testing::Test {
@@ -75,7 +69,7 @@ protected:
     FakeKeyValueStore m_settings;
     LocalizationManager m_localization{m_settings};
     KeyboardSimulator m_keyboard{*m_output, m_localization};
-    NoFiles m_files;
+    FakeFileSystemProbe m_files;  // the VM has no Xbox driver files
     GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files, m_localization}};
     KernelUinputGamepad m_pad;
 };

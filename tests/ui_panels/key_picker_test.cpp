@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "support/ObjectGraphFixture.h"
 
 #include "ui/AppTheme.h"
 #include "ui/KeyPickerCell.h"
@@ -58,7 +58,7 @@ TEST(KeyPickerGroups, EveryKeyOnceInRowsOfTheGroupsColumns) {
     }
 }
 
-class KeyPickerTest : public PanelTest {};
+class KeyPickerTest : public ObjectGraphFixture {};
 
 TEST_F(KeyPickerTest, LaysOutSixGroupsAndMarksTabAsTheFirstCellOfActionsSecondRow) {
     KeyPickerView view(
@@ -156,7 +156,7 @@ TEST_F(KeyPickerTest, TitlesAndKeyNamesFollowTheLanguage) {
     EXPECT_EQ(close->text(), "[X]");
 }
 
-class KeyPickerSheetTest : public PanelTest {
+class KeyPickerSheetTest : public ObjectGraphFixture {
 protected:
     KeyPickerSheetTest() {
         window.resize(1100, 800);

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "support/ObjectGraphFixture.h"
 
 #include "ui/AppTheme.h"
 #include "ui/FramedBox.h"
@@ -54,7 +54,7 @@ QColor overWhite(const QColor& color) {
     return QColor(blend(color.red()), blend(color.green()), blend(color.blue()));
 }
 
-class MappingListTest : public PanelTest {
+class MappingListTest : public ObjectGraphFixture {
 protected:
     MappingListTest() {
         view.resize(800, 900);

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "support/ObjectGraphFixture.h"
 
 #include "output/JoystickMouseController.h"
 #include "ui/AppTheme.h"
@@ -21,7 +21,7 @@ using testing_support::CapturedStdout;
 constexpr const char* kStarted = "✅ 启动摇杆触摸屏滚动控制";
 constexpr const char* kStopped = "🛑 停止摇杆触摸屏滚动控制";
 
-class StickPanelTest : public PanelTest {
+class StickPanelTest : public ObjectGraphFixture {
 protected:
     StickPanelTest() { view.show(); }
     ~StickPanelTest() override { stick.stop(); }
@@ -68,7 +68,7 @@ TEST_F(StickPanelTest, TheSwitchShowsTheSettingsAndStartsAndStopsTheStickOnce) {
     EXPECT_EQ(out.lines().count(kStarted), 2);
 }
 
-TEST_F(PanelTest, TheValueFoundWhenThePanelIsBuiltStartsNothing) {
+TEST_F(ObjectGraphFixture, TheValueFoundWhenThePanelIsBuiltStartsNothing) {
     JoystickMouseController stick(output);
     stick.setEnabled(true);
     CapturedStdout out;
@@ -127,7 +127,7 @@ TEST_F(StickPanelTest, SettingsWrittenElsewhereShowOnTheSlidersAndTheLanguageCha
     EXPECT_EQ(view.deadzoneSlider()->labelText(), "死区: 0.30");
 }
 
-class DevicePanelTest : public PanelTest {
+class DevicePanelTest : public ObjectGraphFixture {
 protected:
     DevicePanelTest() {
         details.show();
