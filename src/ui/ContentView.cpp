@@ -10,11 +10,11 @@
 #include "ui/JoystickMouseView.h"
 #include "ui/KeyPickerSheet.h"
 #include "ui/MappingListView.h"
+#include "ui/MappingSwitchView.h"
 #include "ui/MenuBarModeView.h"
 #include "ui/PermissionStatusView.h"
 #include "ui/RetroCard.h"
 #include "ui/SupportedControllersView.h"
-#include "ui/ToggleView.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,7 +100,7 @@ QWidget* ContentView::buildLeftColumn(const Services& services, QWidget* parent)
             AppTheme::withOpacity(AppTheme::success(), 0.3));
     addCard(new PermissionStatusView(manager, services.localization, services.openUrl),
             AppTheme::withOpacity(AppTheme::accent(), 0.3));
-    addCard(new ToggleView(m_model, services.localization), black);
+    addCard(new MappingSwitchView(m_model, services.localization), black);
     auto* stickPanel = new JoystickMouseView(manager.joystickMouseController(), services.localization);
     stickPanel->setObjectName(QStringLiteral("joystickMouseView"));
     addCard(stickPanel, black);

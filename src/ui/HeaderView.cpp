@@ -4,6 +4,7 @@
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
 #include "ui/LanguageMenuButton.h"
+#include "ui/PanelTexts.h"
 #include "ui/SymbolImage.h"
 #include "ui/ThemedLabel.h"
 
@@ -84,11 +85,9 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
 
 void HeaderView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
-    m_title->setText(
-        localized(language, QStringLiteral("ORVANDEL_GAMEPAD.EXE"), QStringLiteral("ORVANDEL手柄.EXE")));
+    m_title->setText(PanelTexts::windowTitle.in(language));
     m_versionLine->setText(localized(language, QStringLiteral("> STATUS: ONLINE | VERSION 1.0.4"),
                                      QStringLiteral("> 状态: 在线 | 版本 1.0.4")));
-    m_hotkeyTitle->setText(localized(language, QStringLiteral("GLOBAL_HOTKEY"), QStringLiteral("全局热键")));
-    m_hotkeyHint->setText(localized(language, QStringLiteral("Super + ⇧ + M to toggle"),
-                                    QStringLiteral("Super + ⇧ + M 快速切换")));
+    m_hotkeyTitle->setText(PanelTexts::globalHotkey.in(language));
+    m_hotkeyHint->setText(PanelTexts::hotkeyHint.in(language));
 }

@@ -5,6 +5,7 @@
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
+#include "ui/PanelTexts.h"
 #include "ui/RetroButton.h"
 #include "ui/ThemedLabel.h"
 
@@ -53,11 +54,10 @@ PermissionStatusView::PermissionStatusView(GameControllerManager& manager, Local
 void PermissionStatusView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
     const bool granted = m_manager.hasAccessibilityPermission();
-    m_title->setText(localized(language, QStringLiteral("OS_ACCESSIBILITY"), QStringLiteral("系统辅助功能")));
+    m_title->setText(PanelTexts::osAccessibility.in(language));
     m_square->setFill(granted ? AppTheme::success() : AppTheme::accent());
-    m_state->setText(granted ? localized(language, QStringLiteral("GRANTED"), QStringLiteral("已授权"))
-                             : localized(language, QStringLiteral("DENIED"), QStringLiteral("未授权")));
-    m_fixButton->setText(localized(language, QStringLiteral("FIX"), QStringLiteral("修复")));
+    m_state->setText((granted ? PanelTexts::granted : PanelTexts::denied).in(language));
+    m_fixButton->setText(PanelTexts::fix.in(language));
     m_fixButton->updateGeometry();
     m_fixButton->setVisible(!granted);
 }

@@ -381,10 +381,10 @@ TEST_F(WindowPanelsTest, ColumnsAtTheIdealWidth) {
     const QList<RetroCard*> cards =
         find<QWidget>("leftColumn")->findChildren<RetroCard*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(cards.size(), 7);
-    const QStringList order = {
-        "connectionStatusViewCard",    "permissionStatusViewCard", "toggleViewCard",
-        "joystickMouseViewCard",       "menuBarModeViewCard",      "gamepadDetailsViewCard",
-        "supportedControllersViewCard"};
+    const QStringList order = {"connectionStatusViewCard",    "permissionStatusViewCard",
+                               "mappingSwitchViewCard",       "joystickMouseViewCard",
+                               "menuBarModeViewCard",         "gamepadDetailsViewCard",
+                               "supportedControllersViewCard"};
     QWidget* mappingList = find<QWidget>("mappingListView");
     const QRect list(mappingList->mapTo(column, QPoint(0, 0)), mappingList->size());
     const QRect header = bodyIn(find<HeaderView>("headerView"));
