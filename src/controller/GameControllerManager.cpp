@@ -30,8 +30,8 @@ GameControllerManager::GameControllerManager(ControllerManagerServices services,
 
 GameControllerManager::~GameControllerManager() {
     m_poller.stop();
-    if (m_monitoringTimer) {
-        m_monitoringTimer->stop();
+    if (m_probe) {
+        m_probe->stop();
     }
     m_services.controllers.removeObserver(this);
 }
@@ -101,6 +101,7 @@ void GameControllerManager::connectToController(const std::shared_ptr<Controller
     if (gamepad) {
         addLog(msg::extendedGamepadFound());
     } else if (controller->hasMicroGamepad()) {
+        // No SDL device has this profile; the line is there for controller services whose devices do.
         addLog(msg::microGamepadFound());
     } else {
         addLog(msg::standardGamepadFound());
@@ -243,17 +244,16 @@ void GameControllerManager::checkAccessibilityPermission() {
 void GameControllerManager::startRealtimeMonitoring() {
     addLog(msg::probeStarting());
     addLog(msg::probePrompt());
-    if (m_monitoringTimer) {
-        m_monitoringTimer->stop();
+    if (m_probe) {
+        m_probe->stop();
     }
     const auto gamepad = m_currentController ? m_currentController->extendedGamepad() : nullptr;
     if (!gamepad) {
         addLog(msg::probeUnavailable());
         return;
     }
-    m_monitoringTimer =
-        std::make_unique<RealtimeProbe>(gamepad, [this](const QString& message) { addLog(message); });
-    m_monitoringTimer->start();
+    m_probe = std::make_unique<RealtimeProbe>(gamepad, [this](const QString& message) { addLog(message); });
+    m_probe->start();
 }
 
 template <typename Value>

@@ -117,7 +117,7 @@ private:
 
     // Main thread only.
     std::shared_ptr<Controller> m_currentController;
-    std::unique_ptr<RealtimeProbe> m_monitoringTimer;
+    std::unique_ptr<RealtimeProbe> m_probe;
 
     // Started, stopped and read on the main thread; its ticks run on the polling thread (PressPoller.h).
     PressPoller m_poller;

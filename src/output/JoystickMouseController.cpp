@@ -77,7 +77,7 @@ void JoystickMouseController::start() {
     m_ticker = std::make_unique<PeriodicThread>(
         PeriodicThread::Schedule{
             .period = kTickPeriod, .keepGridWithin = kTickPeriod, .threadName = "zandrel-stick"},
-        [this] { performScrolling(); });
+        [this] { tick(); });
 }
 
 void JoystickMouseController::stop() {
@@ -90,7 +90,7 @@ bool JoystickMouseController::isRunning() const {
     return m_ticker != nullptr;
 }
 
-void JoystickMouseController::performScrolling() {
+void JoystickMouseController::tick() {
     std::shared_ptr<GamepadProfile> gamepad;
     {
         std::lock_guard lock(m_gamepadMutex);

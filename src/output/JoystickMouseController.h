@@ -60,8 +60,8 @@ signals:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // One tick (the ticker thread only).
-    void performScrolling();
+    // One tick: pointer, click and scrolling (the ticker thread only).
+    void tick();
     void reportMissingController();
     // False when the pointer's location could not be read: the tick then ends.
     bool movePointer(StickPosition left);
