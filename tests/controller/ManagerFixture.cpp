@@ -18,6 +18,7 @@ void ManagerFixture::createManager() {
     manager = std::make_unique<GameControllerManager>(
         ControllerManagerServices{controllers, *keyboard, output, files, localization});
     runQueued();
+    testing_support::processEventsFor(std::chrono::milliseconds(10));
 }
 
 void ManagerFixture::runQueued() {

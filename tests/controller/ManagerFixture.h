@@ -22,7 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the manager and lets its queued writes run.
+    // Creates the manager, lets its queued writes run and, with a controller attached, lets the poller's
+    // first tick pass: that tick runs as soon as its thread starts, about as long after the attach as a
+    // test takes to make its first press, and whichever claims the press first dispatches it.
     void createManager();
     // Runs the blocks queued on the main thread so far.
     static void runQueued();
