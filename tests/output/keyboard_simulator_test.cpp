@@ -8,8 +8,6 @@
 
 #include <QStringList>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -34,54 +32,6 @@ QStringList grantedTapLines(const QString& name, int code) {
         QStringLiteral("🏁 键盘事件发送完成"),
     };
 }
-
-// Forwards to a FakeInputOutput, but can fail only the key-downs and can hold a key-down until released.
-class ControlledOutput final : public InputOutput {
-public:
-    bool isTrusted(bool prompt) override { return fake.isTrusted(prompt); }
-    bool keyDown(KeyboardKey key) override {
-        std::unique_lock lock(m_mutex);
-        m_downEntered = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_downsOpen; });
-        lock.unlock();
-        return failDowns ? false : fake.keyDown(key);
-    }
-    bool keyUp(KeyboardKey key) override {
-        ++upsAttempted;
-        return fake.keyUp(key);
-    }
-    bool movePointerBy(int dx, int dy) override { return fake.movePointerBy(dx, dy); }
-    bool leftClick() override { return fake.leftClick(); }
-    void scrollByPixels(int vertical, int horizontal) override { fake.scrollByPixels(vertical, horizontal); }
-    QString name() const override { return QStringLiteral("controlled"); }
-
-    void holdDowns() {
-        std::lock_guard lock(m_mutex);
-        m_downsOpen = false;
-    }
-    void releaseDowns() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_downsOpen = true;
-        }
-        m_changed.notify_all();
-    }
-    bool waitForADown() {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, 5s, [this] { return m_downEntered; });
-    }
-
-    FakeInputOutput fake;
-    std::atomic<bool> failDowns{false};
-    std::atomic<int> upsAttempted{0};
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_downsOpen = true;
-    bool m_downEntered = false;
-};
 
 class KeyboardSimulatorTest : public ::testing::Test {
 protected:
@@ -182,9 +132,9 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.what);
-        ControlledOutput controlled;
-        controlled.failDowns = failure.failDowns;
-        controlled.fake.failKeyEvents = failure.failUps;
+        FakeInputOutput controlled;
+        controlled.failKeyDowns = failure.failDowns;
+        controlled.failKeyEvents = failure.failUps;
         CapturedStdout captured;
         const auto started = std::chrono::steady_clock::now();
         {
@@ -194,10 +144,10 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
         }
         EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);  // the pause happens all the same
         EXPECT_EQ(text(captured.lines()), text(failure.lines));
-        EXPECT_EQ(controlled.upsAttempted, 1);
+        EXPECT_EQ(controlled.keyUpsAttempted, 1);
         std::size_t downs = 0;
         std::size_t ups = 0;
-        for (const auto& event : controlled.fake.events()) {
+        for (const auto& event : controlled.events()) {
             downs += event.kind == Kind::keyDown;
             ups += event.kind == Kind::keyUp;
         }
@@ -207,17 +157,17 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
 }
 
 TEST_F(KeyboardSimulatorTest, PressKeyReturnsWhileTheTapIsStillUnderWay) {
-    ControlledOutput controlled;
-    controlled.holdDowns();
+    FakeInputOutput controlled;
+    controlled.holdKeyDowns();
     KeyboardSimulator simulator(controlled, localization);
     simulator.pressKey(KeyboardKey::space);
     simulator.pressKey(KeyboardKey::a);
     // Both calls returned although the first key-down cannot finish yet.
-    ASSERT_TRUE(controlled.waitForADown());
-    EXPECT_TRUE(controlled.fake.events().empty());
-    controlled.releaseDowns();
+    ASSERT_TRUE(controlled.waitForAKeyDown());
+    EXPECT_TRUE(controlled.events().empty());
+    controlled.releaseKeyDowns();
     simulator.waitUntilIdle();
-    EXPECT_EQ(controlled.fake.events().size(), 4u);
+    EXPECT_EQ(controlled.events().size(), 4u);
 }
 
 TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms) {
