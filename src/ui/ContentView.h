@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class GameControllerManager;
-class KeyPickerSheet;
 class LocalizationManager;
 class MappingStore;
 class QScrollArea;
