@@ -1,10 +1,10 @@
 #include "resources/InstalledFiles.h"
 
+#include "platform/PrintLine.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace installed_files {
 
@@ -40,8 +40,7 @@ QStringList missing() {
 
 void reportMissing() {
     for (const QString& path : missing()) {
-        std::printf("⚠️  找不到随程序安装的文件: %s\n", path.toUtf8().constData());
-        std::fflush(stdout);
+        printLine(QStringLiteral("⚠️  找不到随程序安装的文件: ") + path);
     }
 }
 

@@ -1,21 +1,20 @@
 #include "app/InputOutputChoice.h"
 
+#include "app/AppMessages.h"
+
 #include "platform/NullInputOutput.h"
+#include "platform/PrintLine.h"
 #include "platform/uinput/UinputOutput.h"
 #include "platform/x11/XTestOutput.h"
 
 #include <QByteArray>
-
-#include <cstdio>
 
 namespace {
 
 const QString kUinputPath = QStringLiteral("/dev/uinput");
 
 std::unique_ptr<InputOutput> announce(std::unique_ptr<InputOutput> output, const QString& detail) {
-    std::printf("🖥️  输入输出: %s (%s)\n", output->name().toUtf8().constData(),
-                detail.toUtf8().constData());
-    std::fflush(stdout);
+    printLine(app_messages::inputOutputChosen(output->name(), detail));
     return output;
 }
 

@@ -1,5 +1,8 @@
 #include "app/TerminationSignals.h"
 
+#include "app/AppMessages.h"
+#include "platform/PrintLine.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -7,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -41,8 +43,7 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObjec
     : QObject(parent), m_onSignal(std::move(onSignal)) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::printf("⚠️ 无法监听退出信号: %s\n", std::strerror(errno));
-        std::fflush(stdout);
+        printLine(app_messages::signalsNotWatched(std::strerror(errno)));
         return;
     }
     g_readFd = fds[0];

@@ -1,14 +1,14 @@
 #include "app/ZandrelApp.h"
 
+#include "app/AppMessages.h"
 #include "app/HotkeyChoice.h"
 #include "app/InputOutputChoice.h"
-#include "model/LocalizationManager.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PrintLine.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "resources/InstalledFiles.h"
 #include "ui/ContentView.h"
-#include "ui/ContentViewModel.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 
 #include <csignal>
-#include <cstdio>
 
 namespace {
 
@@ -28,33 +27,27 @@ const char* signalName(int signalNumber) {
 
 ZandrelApp::ZandrelApp()
     : m_signals([](int signalNumber) {
-          std::printf("🛑 收到 %s，正在退出\n", signalName(signalNumber));
-          std::fflush(stdout);
+          printLine(app_messages::signalReceived(signalName(signalNumber)));
           quit();
       }),
-      m_settings(defaultSettingsStore()),
-      m_localization(LocalizationManager::shared()),
+      m_localization(m_settings),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
       m_output(chooseInputOutput(m_session)),
-      m_keyboard(*m_output),
+      m_keyboard(*m_output, m_localization),
       m_hotkeyService(chooseHotkeyService(m_session, m_localization)),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
-      m_menuBarManager(*m_statusItems, m_menuBarActions) {
+      m_menuBarManager(*m_statusItems, m_menuBarActions),
+      m_controllerManager({*m_controllers, m_keyboard, *m_output, m_files, m_localization}),
+      m_mappingStore(m_settings),
+      m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
+               &ZandrelApp::quit}) {
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
-    auto* content = new ContentView({{*m_controllers, m_keyboard, *m_output, m_files},
-                                     m_settings,
-                                     m_keyboard,
-                                     m_hotkeyManager,
-                                     m_menuBarManager,
-                                     m_localization,
-                                     &ZandrelApp::quit});
-    m_window = std::make_unique<MainWindow>(content, m_localization);
+    m_window = std::make_unique<MainWindow>(new ContentView({m_model, m_localization}), m_localization);
     m_menuBarManager.setWindow(m_window.get());
     QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
-    QObject::connect(&content->model(), &ContentViewModel::windowShowRequested, m_window.get(),
-                     &MainWindow::present);
+    QObject::connect(&m_model, &ContentViewModel::windowShowRequested, m_window.get(), &MainWindow::present);
 }
 
 ZandrelApp::~ZandrelApp() = default;

@@ -1,28 +1,34 @@
 #pragma once
 
 #include "app/TerminationSignals.h"
+#include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/ControllerServices.h"
 #include "platform/DesktopSession.h"
 #include "platform/HotkeyService.h"
 #include "platform/InputOutput.h"
 #include "platform/StatusItemService.h"
+#include "platform/qt/QSettingsStore.h"
 #include "platform/qt/QtFileSystemProbe.h"
+#include "store/MappingStore.h"
 #include "system/HotkeyManager.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/MenuBarManager.h"
+#include "ui/ContentViewModel.h"
 
 #include <memory>
 
 class KeyValueStore;
-class LocalizationManager;
 class MainWindow;
 
 // The composition root: the user's settings, the interface language, the controller, output, hot-key and
-// status-area backends, the keyboard simulator, the hot-key and menu-bar managers, and the one window
-// (which owns the controller manager and the mapping store). The members are destroyed in reverse order:
-// the window and its manager first, then the managers, then the keyboard simulator (which completes a tap
-// in progress) and the output backend (which destroys its virtual device), and SDL last. Main thread.
+// status-area backends, the keyboard simulator, the hot-key and menu-bar managers, the controller manager,
+// the mapping store, the window's state and the one window, each made once and handed by reference to
+// what needs it. The members are destroyed in reverse order: the window and its panels first, then the
+// window's state, the store and the controller manager, then the other managers, then the keyboard
+// simulator (which completes a tap in progress) and the output backend (which destroys its virtual
+// device), and SDL last. Main thread.
 class ZandrelApp {
 public:
     ZandrelApp();
@@ -36,6 +42,9 @@ public:
     MainWindow& window() const { return *m_window; }
     // The controller backend, for attaching virtual pads in tests.
     ControllerServices& controllerServices() const { return *m_controllers; }
+    // The interface language and the settings it and the mapping store keep, for tests.
+    LocalizationManager& localization() { return m_localization; }
+    const KeyValueStore& settings() const { return m_settings; }
 
     // Where SDL's community mapping database is read from: beside the settings file.
     static QString mappingDatabasePath(const KeyValueStore& settings);
@@ -45,8 +54,8 @@ private:
 
     TerminationSignals m_signals;
     const DesktopSession m_session = currentDesktopSession();
-    KeyValueStore& m_settings;
-    LocalizationManager& m_localization;
+    QSettingsStore m_settings;  // the user's own
+    LocalizationManager m_localization;
     std::unique_ptr<ControllerServices> m_controllers;
     std::unique_ptr<InputOutput> m_output;
     KeyboardSimulator m_keyboard;
@@ -56,5 +65,8 @@ private:
     std::unique_ptr<StatusItemService> m_statusItems;
     MenuBarActionHandler m_menuBarActions;
     MenuBarManager m_menuBarManager;
+    GameControllerManager m_controllerManager;
+    MappingStore m_mappingStore;
+    ContentViewModel m_model;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -2,9 +2,9 @@
 
 #include "controller/ControllerMessages.h"
 #include "controller/EventLogText.h"
-#include "controller/PollingThread.h"
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
+#include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
@@ -13,32 +13,14 @@
 #include <QPointer>
 #include <QSysInfo>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-
 namespace msg = controller_messages;
-
-namespace {
-
-constexpr std::chrono::milliseconds kPollInterval{50};
-
-// The order in which the poller reads the elements; handlers are installed in the enum's order.
-constexpr std::array<GamepadButton, kGamepadButtonCount> kPollOrder = {
-    GamepadButton::buttonA,     GamepadButton::buttonB,        GamepadButton::buttonX,
-    GamepadButton::buttonY,     GamepadButton::leftShoulder,   GamepadButton::rightShoulder,
-    GamepadButton::leftTrigger, GamepadButton::rightTrigger,   GamepadButton::dpadUp,
-    GamepadButton::dpadDown,    GamepadButton::dpadLeft,       GamepadButton::dpadRight,
-    GamepadButton::menu,        GamepadButton::leftThumbstick, GamepadButton::rightThumbstick,
-    GamepadButton::options,
-};
-
-}  // namespace
 
 GameControllerManager::GameControllerManager(ControllerManagerServices services, QObject* parent)
     : QObject(parent),
       m_services(services),
-      m_joystickMouseController(new JoystickMouseController(services.output, this)) {
+      m_joystickMouseController(new JoystickMouseController(services.output, this)),
+      m_poller([this](GamepadButton button) { handlePolledPress(button); }) {
+    connect(&m_eventLog, &EventLog::changed, this, &GameControllerManager::debugLogsChanged);
     addLog(msg::appStarted());
     check360ControllerDriver();
     checkAccessibilityPermission();
@@ -47,9 +29,9 @@ GameControllerManager::GameControllerManager(ControllerManagerServices services,
 }
 
 GameControllerManager::~GameControllerManager() {
-    m_pollingTimer.reset();
-    if (m_monitoringTimer) {
-        m_monitoringTimer->stop();
+    m_poller.stop();
+    if (m_probe) {
+        m_probe->stop();
     }
     m_services.controllers.removeObserver(this);
 }
@@ -119,6 +101,7 @@ void GameControllerManager::connectToController(const std::shared_ptr<Controller
     if (gamepad) {
         addLog(msg::extendedGamepadFound());
     } else if (controller->hasMicroGamepad()) {
+        // No SDL device has this profile; the line is there for controller services whose devices do.
         addLog(msg::microGamepadFound());
     } else {
         addLog(msg::standardGamepadFound());
@@ -141,8 +124,6 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
     m_joystickMouseController->setup(gamepad);
     addLog(msg::stickMouseConfigured());
     // Presses the profile counted before this attach never fire.
-    m_dispatchTable.markDispatched(*gamepad);
-    m_polledProfile = gamepad;
     startPolling(gamepad);
 
     const GamepadProfile* profile = gamepad.get();
@@ -172,26 +153,31 @@ void GameControllerManager::handlePressEvent(const GamepadProfile* profile, Game
     }
     // A controller attached earlier keeps its handlers, and no poller watches it: its presses are its
     // handlers' alone.
-    const bool polled = profile == m_polledProfile.get();
-    if (!polled || m_dispatchTable.claimPress(button, serial)) {
+    if (!m_poller.isPolling(profile) || m_poller.table().claimPress(button, serial)) {
         handleButtonPress(button);
     }
 }
 
+void GameControllerManager::handlePolledPress(GamepadButton button) {
+    addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
+    handleButtonPress(button);
+}
+
 void GameControllerManager::handleButtonPress(GamepadButton button) {
-    const QString buttonName = displayName(button);
+    const AppLanguage language = m_services.localization.currentLanguage();
+    const QString buttonName = displayName(button, language);
     addLog(msg::pressed(buttonName));
     queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
                std::optional(button));
 
-    const std::optional<KeyboardKey> key = m_dispatchTable.keyFor(button);
+    const std::optional<KeyboardKey> key = m_poller.table().keyFor(button);
     if (!key) {
         addLog(msg::unmapped(buttonName));
         queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
                    msg::unmapped(buttonName));
         return;
     }
-    const QString keyName = displayName(*key);
+    const QString keyName = displayName(*key, language);
     addLog(msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
     queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
@@ -218,51 +204,20 @@ void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings)
     for (const ButtonMapping& mapping : mappings) {
         keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
     }
-    m_dispatchTable.setKeys(keys);
+    m_poller.table().setKeys(keys);
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
 void GameControllerManager::addLog(const QString& message) {
-    const QString entry = logEntry(message);
-    std::printf("%s\n", entry.toUtf8().constData());
-    std::fflush(stdout);
-    postToMain(this, [this, entry] {
-        m_debugLogs.prepend(entry);
-        if (m_debugLogs.size() > kLogCapacity) {
-            m_debugLogs.resize(kLogCapacity);
-        }
-        emit debugLogsChanged();
-    });
+    m_eventLog.add(message);
 }
 
 // --- Polling -----------------------------------------------------------------------------------------
 
 void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& gamepad) {
     addLog(msg::pollingStarting());
-    // Joins the earlier poller: a tick in progress completes and its hand-offs still arrive.
-    m_pollingTimer.reset();
-    m_pollingTimer =
-        std::make_unique<PollingThread>(kPollInterval, [this, gamepad] { pollGamepadState(*gamepad); });
+    m_poller.start(gamepad);
     addLog(msg::pollingStarted());
-}
-
-void GameControllerManager::pollGamepadState(const GamepadProfile& gamepad) {
-    if (!m_dispatchTable.isMappingOn()) {
-        return;
-    }
-    for (GamepadButton button : kPollOrder) {
-        if (!gamepad.hasElement(button)) {
-            continue;
-        }
-        const std::uint64_t presses = m_dispatchTable.claimMappedPresses(button, gamepad.pressCount(button));
-        for (std::uint64_t i = 0; i < presses; ++i) {
-            // Dropped if the manager is gone by then.
-            m_polledPresses.post([this, button] {
-                addLog(msg::polledPress(displayName(button)));
-                handleButtonPress(button);
-            });
-        }
-    }
 }
 
 // --- Checks and the probe ----------------------------------------------------------------------------
@@ -292,17 +247,16 @@ void GameControllerManager::checkAccessibilityPermission() {
 void GameControllerManager::startRealtimeMonitoring() {
     addLog(msg::probeStarting());
     addLog(msg::probePrompt());
-    if (m_monitoringTimer) {
-        m_monitoringTimer->stop();
+    if (m_probe) {
+        m_probe->stop();
     }
     const auto gamepad = m_currentController ? m_currentController->extendedGamepad() : nullptr;
     if (!gamepad) {
         addLog(msg::probeUnavailable());
         return;
     }
-    m_monitoringTimer =
-        std::make_unique<RealtimeProbe>(gamepad, [this](const QString& message) { addLog(message); });
-    m_monitoringTimer->start();
+    m_probe = std::make_unique<RealtimeProbe>(gamepad, [this](const QString& message) { addLog(message); });
+    m_probe->start();
 }
 
 template <typename Value>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "controller/ControllerType.h"
-#include "controller/PressDispatchTable.h"
+#include "controller/EventLog.h"
+#include "controller/PressPoller.h"
 #include "model/ButtonMapping.h"
 #include "platform/ControllerServices.h"
-#include "platform/MainThreadMailbox.h"
 
 #include <QList>
 #include <QObject>
@@ -17,23 +17,25 @@ class FileSystemProbe;
 class InputOutput;
 class JoystickMouseController;
 class KeyboardSimulator;
-class PollingThread;
+class LocalizationManager;
 class RealtimeProbe;
 
 struct ControllerManagerServices {
     ControllerServices& controllers;
     KeyboardSimulator& keyboard;
-    InputOutput& output;     // read by the stick controller and the permission check
-    FileSystemProbe& files;  // the Xbox driver check
+    InputOutput& output;                // read by the stick controller and the permission check
+    FileSystemProbe& files;             // the Xbox driver check
+    LocalizationManager& localization;  // the language of the button and key names in the log
 };
 
-// The program's single point of contact with controllers: discovery, attach, dispatch of presses into
-// key taps, the event log, polling, the driver and permission checks and the probe. Created and used on
-// the main thread; every observable property is written there, through queued blocks, and each has a
-// change signal.
+// The program's single point of contact with controllers. It discovers and attaches them and dispatches
+// their presses into key taps; the rest of the press path sits in files of its own: the event log
+// (EventLog), the 50 ms poller with the dispatch table it shares with the press handlers (PressPoller), the
+// driver check (XboxDriverCheck) and the probe (RealtimeProbe). Created and used on the main thread;
+// every observable property is written there, through queued blocks, and each has a change signal.
 //
-// Each press of the attached controller is dispatched exactly once: its press handler and the 50 ms
-// poller (a thread of its own) share m_dispatchTable, and whichever sees a press first claims it.
+// Each press of the attached controller is dispatched exactly once: its press handler and the poller
+// share the poller's dispatch table, and whichever sees a press first claims it.
 class GameControllerManager : public QObject, private ControllerObserver {
     Q_OBJECT
 
@@ -47,7 +49,7 @@ public:
     std::optional<GamepadButton> lastButtonPressed() const { return m_lastButtonPressed; }
     QString debugMessage() const { return m_debugMessage; }
     std::optional<KeyboardKey> lastKeyboardKeyPressed() const { return m_lastKeyboardKeyPressed; }
-    QStringList debugLogs() const { return m_debugLogs; }  // newest first, at most 20
+    QStringList debugLogs() const { return m_eventLog.entries(); }  // newest first, at most 20
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
     // Input is posted but reaches only some windows (XTest through XWayland on a Wayland desktop);
     // hasAccessibilityPermission() is true then. Set by checkAccessibilityPermission().
@@ -63,7 +65,7 @@ public:
     void checkAccessibilityPermission();
     void startRealtimeMonitoring();
 
-    static constexpr qsizetype kLogCapacity = 20;
+    static constexpr qsizetype kLogCapacity = EventLog::kCapacity;
 
 signals:
     void isControllerConnectedChanged();
@@ -92,9 +94,9 @@ private:
     void startPolling(const std::shared_ptr<GamepadProfile>& gamepad);
     // A press reported by the handler of `profile`'s element.
     void handlePressEvent(const GamepadProfile* profile, GamepadButton button, std::uint64_t serial);
+    // A press the poller claimed.
+    void handlePolledPress(GamepadButton button);
     void handleButtonPress(GamepadButton button);
-    // Polling thread.
-    void pollGamepadState(const GamepadProfile& gamepad);
 
     // Queues a write of an observable property on the main thread; the write notifies.
     template <typename Value>
@@ -102,6 +104,7 @@ private:
                     Value value);
 
     ControllerManagerServices m_services;
+    EventLog m_eventLog;
 
     // Observable state, main thread only.
     bool m_isControllerConnected = false;
@@ -109,7 +112,6 @@ private:
     std::optional<GamepadButton> m_lastButtonPressed;
     QString m_debugMessage;
     std::optional<KeyboardKey> m_lastKeyboardKeyPressed;
-    QStringList m_debugLogs;
     bool m_hasAccessibilityPermission = false;
     bool m_isPermissionLimited = false;
     QString m_gamepadType = QStringLiteral("未知");
@@ -120,15 +122,8 @@ private:
 
     // Main thread only.
     std::shared_ptr<Controller> m_currentController;
-    // The profile the poller samples and whose presses go through m_dispatchTable.
-    std::shared_ptr<GamepadProfile> m_polledProfile;
-    std::unique_ptr<RealtimeProbe> m_monitoringTimer;
+    std::unique_ptr<RealtimeProbe> m_probe;
 
-    // Shared with the polling thread; guarded by its own mutex.
-    PressDispatchTable m_dispatchTable;
-    // The poller's hand-offs to the main thread; dropped when the manager is gone.
-    MainThreadMailbox m_polledPresses;
-    // Started and stopped on the main thread; its ticks read m_dispatchTable and the profile they
-    // captured, and hand presses to the main thread. Declared last: destroyed (joined) first.
-    std::unique_ptr<PollingThread> m_pollingTimer;
+    // Started, stopped and read on the main thread; its ticks run on the polling thread (PressPoller.h).
+    PressPoller m_poller;
 };

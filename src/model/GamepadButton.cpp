@@ -1,7 +1,5 @@
 #include "model/GamepadButton.h"
 
-#include "model/LocalizationManager.h"
-
 namespace {
 
 struct ButtonNames {
@@ -54,8 +52,4 @@ QString chineseName(GamepadButton button) {
 
 QString displayName(GamepadButton button, AppLanguage language) {
     return localized(language, englishName(button), chineseName(button));
-}
-
-QString displayName(GamepadButton button) {
-    return displayName(button, LocalizationManager::shared().currentLanguage());
 }

@@ -48,5 +48,3 @@ std::optional<GamepadButton> gamepadButtonFromRawValue(const QString& raw);
 QString englishName(GamepadButton button);
 QString chineseName(GamepadButton button);
 QString displayName(GamepadButton button, AppLanguage language);
-// The name in the current interface language (LocalizationManager::shared()).
-QString displayName(GamepadButton button);

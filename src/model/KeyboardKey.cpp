@@ -1,7 +1,5 @@
 #include "model/KeyboardKey.h"
 
-#include "model/LocalizationManager.h"
-
 namespace {
 
 struct KeyNames {
@@ -70,10 +68,6 @@ QString chineseName(KeyboardKey key) {
 
 QString displayName(KeyboardKey key, AppLanguage language) {
     return localized(language, englishName(key), chineseName(key));
-}
-
-QString displayName(KeyboardKey key) {
-    return displayName(key, LocalizationManager::shared().currentLanguage());
 }
 
 std::uint16_t keyCode(KeyboardKey key) {

@@ -39,8 +39,6 @@ std::optional<KeyboardKey> keyboardKeyFromRawValue(const QString& raw);
 QString englishName(KeyboardKey key);
 QString chineseName(KeyboardKey key);
 QString displayName(KeyboardKey key, AppLanguage language);
-// The name in the current interface language (LocalizationManager::shared()).
-QString displayName(KeyboardKey key);
 // The macOS virtual key code (Carbon kVK_*) of the key: the key's identity in the model. Output backends
 // translate the key itself, not this code, into their own key codes.
 std::uint16_t keyCode(KeyboardKey key);

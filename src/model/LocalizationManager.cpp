@@ -15,11 +15,6 @@ LocalizationManager::LocalizationManager(KeyValueStore& settings, QObject* paren
     }
 }
 
-LocalizationManager& LocalizationManager::shared() {
-    static LocalizationManager instance(defaultSettingsStore());
-    return instance;
-}
-
 void LocalizationManager::setCurrentLanguage(AppLanguage language) {
     m_currentLanguage = language;
     emit currentLanguageChanged(language);

@@ -6,7 +6,9 @@
 
 class KeyValueStore;
 
-// Holds the interface language and remembers it under "AppLanguage". Main thread only.
+// Holds the interface language and remembers it under "AppLanguage". The application makes the one
+// instance, on the user's settings, and hands it to everything that names things in the interface
+// language. Main thread only.
 class LocalizationManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(AppLanguage currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY
@@ -15,9 +17,6 @@ class LocalizationManager : public QObject {
 public:
     // Reads the stored choice: none or an unknown value leaves English and stores nothing.
     explicit LocalizationManager(KeyValueStore& settings, QObject* parent = nullptr);
-
-    // The process-wide instance, reading and writing the user's settings (defaultSettingsStore()).
-    static LocalizationManager& shared();
 
     AppLanguage currentLanguage() const { return m_currentLanguage; }
     // Every write notifies and stores the raw value, also when the language does not change.

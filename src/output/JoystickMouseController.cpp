@@ -1,37 +1,18 @@
 #include "output/JoystickMouseController.h"
 
+#include "output/OutputMessages.h"
 #include "output/StickMath.h"
 #include "platform/InputOutput.h"
-
-#include <pthread.h>
-
-#include <cstdio>
+#include "platform/PeriodicThread.h"
+#include "platform/PrintLine.h"
 
 namespace {
+
+namespace msg = output_messages;
 
 constexpr auto kTickPeriod = std::chrono::milliseconds(16);
 constexpr auto kMissingControllerInterval = std::chrono::duration<double>(2.0);
 constexpr std::int64_t kStickValueEvery = 30;
-
-constexpr const char* kAlreadyRunning = "⚠️ 摇杆滚动已经在运行";
-constexpr const char* kStarted = "✅ 启动摇杆触摸屏滚动控制";
-constexpr const char* kSettings = "   灵敏度: %s, 死区: %s";
-constexpr const char* kStopped = "🛑 停止摇杆触摸屏滚动控制";
-constexpr const char* kNoController = "⚠️ 摇杆控制: 没有手柄连接";
-constexpr const char* kStickValues = "🕹️ 右摇杆值: X=%s, Y=%s";
-constexpr const char* kClicked = "🖱️ 左摇杆按下: 产生点击事件";
-
-void printLine(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
-// Both texts are built locale independent (see StickMath), so %s is all printf formats here.
-void printLine(const char* format, const std::string& first, const std::string& second) {
-    std::printf(format, first.c_str(), second.c_str());
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 // Stores `value` and emits `changed` when it differs from what was stored.
 template <typename T, typename Signal>
@@ -84,57 +65,32 @@ void JoystickMouseController::setup(std::weak_ptr<GamepadProfile> gamepad) {
 }
 
 void JoystickMouseController::start() {
-    if (m_ticker.joinable()) {
-        printLine(kAlreadyRunning);
+    if (m_ticker) {
+        printLine(msg::stickAlreadyRunning());
         return;
     }
-    printLine(kStarted);
-    printLine(kSettings, stick_math::settingText(m_sensitivity), stick_math::settingText(m_deadzone));
-    {
-        std::lock_guard lock(m_stopMutex);
-        m_stopRequested = false;
-    }
-    m_ticker = std::thread(&JoystickMouseController::runTicks, this);
-    pthread_setname_np(m_ticker.native_handle(), "zandrel-stick");
+    printLine(msg::stickStarted());
+    printLine(
+        msg::stickSettings(stick_math::settingText(m_sensitivity), stick_math::settingText(m_deadzone)));
+    // The ticks keep a steady grid: a tick that ends late by less than a period is followed at once by the
+    // next one, on time again.
+    m_ticker = std::make_unique<PeriodicThread>(
+        PeriodicThread::Schedule{
+            .period = kTickPeriod, .keepGridWithin = kTickPeriod, .threadName = "zandrel-stick"},
+        [this] { tick(); });
 }
 
 void JoystickMouseController::stop() {
-    printLine(kStopped);
-    if (!m_ticker.joinable()) {
-        return;
-    }
-    {
-        std::lock_guard lock(m_stopMutex);
-        m_stopRequested = true;
-    }
-    m_stopSignal.notify_all();
+    printLine(msg::stickStopped());
     // A tick under way completes; none starts after this returns.
-    m_ticker.join();
+    m_ticker.reset();
 }
 
 bool JoystickMouseController::isRunning() const {
-    return m_ticker.joinable();
+    return m_ticker != nullptr;
 }
 
-void JoystickMouseController::runTicks() {
-    auto deadline = Clock::now();
-    std::unique_lock lock(m_stopMutex);
-    while (!m_stopRequested) {
-        lock.unlock();
-        performScrolling();
-        lock.lock();
-        deadline += kTickPeriod;
-        // After a stall of a whole period or more (a suspended machine, a stopped debugger) the grid
-        // starts afresh rather than firing a burst of catch-up ticks.
-        const auto now = Clock::now();
-        if (now - deadline >= kTickPeriod) {
-            deadline = now;
-        }
-        m_stopSignal.wait_until(lock, deadline, [this] { return m_stopRequested; });
-    }
-}
-
-void JoystickMouseController::performScrolling() {
+void JoystickMouseController::tick() {
     std::shared_ptr<GamepadProfile> gamepad;
     {
         std::lock_guard lock(m_gamepadMutex);
@@ -153,7 +109,7 @@ void JoystickMouseController::performScrolling() {
 
 void JoystickMouseController::reportMissingController() {
     if (Clock::now() - m_lastLogTime > kMissingControllerInterval) {
-        printLine(kNoController);
+        printLine(msg::stickWithoutController());
         m_lastLogTime = Clock::now();
     }
 }
@@ -180,7 +136,7 @@ void JoystickMouseController::handleClick(const GamepadProfile& gamepad) {
     const bool pressed = gamepad.isPressed(GamepadButton::leftThumbstick);
     // The line reports a click made: when none could be made, the failure stays silent.
     if (pressed && !m_lastLeftThumbstickPressed && m_output.leftClick()) {
-        printLine(kClicked);
+        printLine(msg::leftStickClicked());
     }
     m_lastLeftThumbstickPressed = pressed;
 }
@@ -199,7 +155,7 @@ void JoystickMouseController::scroll(StickPosition right) {
     m_scrolling = true;
     ++m_scrollEventCount;
     if (m_scrollEventCount % kStickValueEvery == 1) {
-        printLine(kStickValues, stick_math::axisText(right.x), stick_math::axisText(right.y));
+        printLine(msg::rightStickValues(stick_math::axisText(right.x), stick_math::axisText(right.y)));
     }
     const stick_math::Step step = stick_math::scrollStep(right, m_sensitivity);
     const stick_math::Carried vertical = stick_math::carryScroll(step.y, m_scrollCarryVertical);

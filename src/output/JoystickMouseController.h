@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class InputOutput;
+class PeriodicThread;
 
 // The sticks as a mouse: the left stick moves the pointer, pressing it (L3) clicks, the right stick
 // scrolls. A tick every 16 ms on a thread of its own while running. start(), stop(), setup() and the
@@ -61,10 +60,8 @@ signals:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // The ticker thread: a tick at once, then one every 16 ms until stop() asks it to end.
-    void runTicks();
-    // One tick (the ticker thread only).
-    void performScrolling();
+    // One tick: pointer, click and scrolling (the ticker thread only).
+    void tick();
     void reportMissingController();
     // False when the pointer's location could not be read: the tick then ends.
     bool movePointer(StickPosition left);
@@ -83,12 +80,9 @@ private:
     std::weak_ptr<GamepadProfile> m_gamepad;
     std::mutex m_gamepadMutex;
 
-    // Main thread only (start(), stop()). Present exactly while running.
-    std::thread m_ticker;
-    // m_stopMutex guards m_stopRequested; m_stopRequested wakes the ticker early when stop() sets it.
-    std::mutex m_stopMutex;
-    std::condition_variable m_stopSignal;
-    bool m_stopRequested = false;
+    // Main thread only (start(), stop()). Present exactly while running: a tick at once, then one every
+    // 16 ms.
+    std::unique_ptr<PeriodicThread> m_ticker;
 
     // Touched only by the ticks. Ticks of one run never overlap, and a run's thread is joined before the
     // next one starts, so each run sees the values the previous one left.

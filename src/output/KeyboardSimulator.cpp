@@ -1,30 +1,25 @@
 #include "output/KeyboardSimulator.h"
 
 #include "model/LocalizationManager.h"
+#include "output/OutputMessages.h"
 #include "platform/InputOutput.h"
+#include "platform/PrintLine.h"
 
 #include <QObject>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
 // A tap holds the key at least this long: applications that sample the keyboard need to see it down.
 constexpr auto kHold = std::chrono::milliseconds(50);
 
-void printLine(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
-KeyboardSimulator::KeyboardSimulator(InputOutput& output)
-    : m_output(output), m_language(LocalizationManager::shared().currentLanguage()) {
-    m_languageChanges =
-        QObject::connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged,
-                         [this](AppLanguage language) { m_language = language; });
+KeyboardSimulator::KeyboardSimulator(InputOutput& output, LocalizationManager& localization)
+    : m_output(output), m_language(localization.currentLanguage()) {
+    m_languageChanges = QObject::connect(&localization, &LocalizationManager::currentLanguageChanged,
+                                         [this](AppLanguage language) { m_language = language; });
     m_thread = std::thread([this] { run(); });
 }
 
@@ -75,30 +70,29 @@ void KeyboardSimulator::run() {
 }
 
 void KeyboardSimulator::tap(KeyboardKey key) {
+    namespace msg = output_messages;
     if (!m_output.isTrusted(true)) {
-        printLine("❌ 需要辅助功能权限才能模拟键盘按键");
+        printLine(msg::permissionNeeded());
         return;
     }
-    std::printf("🔧 开始发送键盘事件: %s (keyCode=%u)\n", displayName(key, m_language).toUtf8().constData(),
-                static_cast<unsigned>(keyCode(key)));
-    std::fflush(stdout);
+    printLine(msg::tapStarting(displayName(key, m_language), keyCode(key)));
 
     const bool down = m_output.keyDown(key);
     // The hold runs from the moment the key-down has been posted.
     const auto releaseAt = std::chrono::steady_clock::now() + kHold;
     if (down) {
-        printLine("✅ CGEvent 按下事件创建成功");
-        printLine("✅ 已发送按键按下事件 (.cgSessionEventTap)");
+        printLine(msg::keyDownCreated());
+        printLine(msg::keyDownPosted());
     } else {
-        printLine("❌ 无法创建 CGEvent 按下事件");
+        printLine(msg::keyDownFailed());
     }
     std::this_thread::sleep_until(releaseAt);
 
     if (m_output.keyUp(key)) {
-        printLine("✅ CGEvent 释放事件创建成功");
-        printLine("✅ 已发送按键释放事件 (.cgSessionEventTap)");
+        printLine(msg::keyUpCreated());
+        printLine(msg::keyUpPosted());
     } else {
-        printLine("❌ 无法创建 CGEvent 释放事件");
+        printLine(msg::keyUpFailed());
     }
-    printLine("🏁 键盘事件发送完成");
+    printLine(msg::tapFinished());
 }

@@ -12,17 +12,19 @@
 #include <thread>
 
 class InputOutput;
+class LocalizationManager;
 
 // The program's keyboard output: one tap (key down, 50 ms, key up) per pressKey(). Taps run on one
 // serial output thread of the simulator's own, strictly in order and never overlapping, so pressKey()
 // returns at once and the main thread never sleeps. The application owns one instance for its whole run.
 //
-// Threads: construct and destroy on the main thread (the simulator follows the interface language
-// there); pressKey(), checkAccessibilityPermission() and waitUntilIdle() from any thread. The output
-// thread is the only one that posts keys.
+// Threads: construct and destroy on the main thread (the simulator follows `localization` there);
+// pressKey(), checkAccessibilityPermission() and waitUntilIdle() from any thread. The output thread is
+// the only one that posts keys.
 class KeyboardSimulator {
 public:
-    explicit KeyboardSimulator(InputOutput& output);
+    // `localization` names the keys in the tap lines; it must outlive the simulator.
+    KeyboardSimulator(InputOutput& output, LocalizationManager& localization);
     // Completes every tap already requested (down and up) before it returns.
     ~KeyboardSimulator();
     KeyboardSimulator(const KeyboardSimulator&) = delete;

@@ -17,7 +17,8 @@ inline constexpr std::uint32_t option = 2048;
 inline constexpr std::uint32_t control = 4096;
 }  // namespace HotkeyModifier
 
-// The program's name for its hot key: a four-character signature and a number.
+// The program's name for its hot key: a four-character signature and a number. The X11 grab needs no name;
+// the hot key is registered under one because macOS's hot-key service identifies hot keys by it.
 struct HotkeyIdentity {
     std::uint32_t signature = 0;
     std::uint32_t id = 0;

@@ -20,6 +20,3 @@ public:
     // Where the values live, for diagnostics (a file path).
     virtual QString location() const = 0;
 };
-
-// The user's own settings ("Zandrel"/"Zandrel"), created on first use and kept for the whole run.
-KeyValueStore& defaultSettingsStore();

@@ -1,21 +1,13 @@
 #include "store/MappingStore.h"
 
 #include "platform/KeyValueStore.h"
+#include "platform/PrintLine.h"
+#include "store/StoreMessages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 const QString MappingStore::kSettingsKey = QStringLiteral("gamepad_keyboard_mappings");
 const QString MappingStore::kUnreadableKey = QStringLiteral("gamepad_keyboard_mappings.unreadable");
-
-namespace {
-
-void printLine(const QString& line) {
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 MappingStore::MappingStore(KeyValueStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
     loadMappings();
@@ -62,16 +54,13 @@ void MappingStore::loadMappings() {
     const QByteArray bytes =
         stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : stored->toString().toUtf8();
     m_settings.setValue(kUnreadableKey, bytes);
-    printLine(QStringLiteral("⚠️  无法读取已保存的按键映射 (%1)，原数据已保存到 "
-                             "%2，改用默认映射")
-                  .arg(error, kUnreadableKey));
+    printLine(store_messages::unreadableMappingsKept(error, kUnreadableKey));
 }
 
 void MappingStore::saveMappings() {
     m_settings.setValue(kSettingsKey, encodeMappingDocument(m_mappings));
     if (!m_settings.sync()) {
-        printLine(QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，更改只保留到程序退出")
-                      .arg(m_settings.location()));
+        printLine(store_messages::saveFailed(m_settings.location()));
     }
 }
 

@@ -1,9 +1,10 @@
 #include "system/HotkeyManager.h"
 
+#include "platform/PrintLine.h"
 #include "system/FourCharCode.h"
+#include "system/SystemMessages.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -14,11 +15,6 @@ KeyboardKey keyWithCode(std::uint32_t code) {
         std::ranges::find_if(kAllKeyboardKeys, [code](KeyboardKey key) { return keyCode(key) == code; });
     Q_ASSERT(found != kAllKeyboardKeys.end());
     return *found;
-}
-
-void printLine(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -46,15 +42,11 @@ void HotkeyManager::registerHotkey(std::function<void()> action) {
 void HotkeyManager::reportOutcome(int status, const QString& trigger) {
     m_isRegistered = status == 0;
     if (m_isRegistered) {
-        printLine(QStringLiteral("✅ 热键已注册: %1")
-                      .arg(trigger.isEmpty() ? QStringLiteral("Super + Shift + M") : trigger));
+        printLine(system_messages::hotkeyRegistered(trigger));
     } else if (status == hotkeyUnavailableStatus || status == hotkeyUnassignedStatus) {
-        // Where the desktop gives no hot key, its own keyboard settings can run the control command.
-        printLine(QStringLiteral("❌ 热键注册失败: %1 (桌面没有提供全局热键; 可在桌面的键盘设置中把 zandrel "
-                                 "--toggle 绑定到一个快捷键)")
-                      .arg(status));
+        printLine(system_messages::noGlobalHotkey(status));
     } else {
-        printLine(QStringLiteral("❌ 热键注册失败: %1").arg(status));
+        printLine(system_messages::hotkeyRegistrationFailed(status));
     }
 }
 
@@ -64,7 +56,7 @@ void HotkeyManager::unregisterHotkey() {
     }
     m_service.unregisterHotkey();
     m_isRegistered = false;
-    printLine(QStringLiteral("🔓 热键已注销"));
+    printLine(system_messages::hotkeyUnregistered());
 }
 
 void HotkeyManager::hotkeyPressed() {

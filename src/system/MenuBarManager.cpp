@@ -1,8 +1,9 @@
 #include "system/MenuBarManager.h"
 
+#include "platform/PrintLine.h"
 #include "system/MenuBarActionHandler.h"
+#include "system/SystemMessages.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -80,8 +81,7 @@ void MenuBarManager::setupMenuBar(bool isEnabled, std::function<void()> toggleAc
 void MenuBarManager::hideFromDock() {
     if (!m_service.isAvailable()) {
         // Out of the task bar and with no status item, the window could not be reached again.
-        std::printf("⚠️ 桌面没有系统托盘，菜单栏模式未开启\n");
-        std::fflush(stdout);
+        printLine(system_messages::noSystemTray());
         // Observers that already show the mode as on read it again.
         emit isMenuBarModeChanged(m_isMenuBarMode);
         return;
@@ -89,8 +89,7 @@ void MenuBarManager::hideFromDock() {
     setShowsInTaskbar(false);
     if (!m_service.canLeaveTaskbar()) {
         // The tray icon is there and the window stays, as in the mode elsewhere; only its entry remains.
-        std::printf("💡 这个桌面 (Wayland) 不支持把窗口移出任务栏: 任务栏条目保留, 托盘图标已显示\n");
-        std::fflush(stdout);
+        printLine(system_messages::taskbarEntryStays());
     }
     setMenuBarMode(true);
 }

@@ -6,6 +6,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
+#include "ui/PanelTexts.h"
 #include "ui/SymbolImage.h"
 #include "ui/ThemedLabel.h"
 
@@ -74,12 +75,12 @@ ConnectionStatusView::ConnectionStatusView(GameControllerManager& manager, Local
 void ConnectionStatusView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
     const bool connected = m_manager.isControllerConnected();
-    m_title->setText(localized(language, QStringLiteral("SYS_CONNECTION"), QStringLiteral("系统连接")));
+    m_title->setText(PanelTexts::sysConnection.in(language));
     if (connected) {
-        m_tag->setText(localized(language, QStringLiteral("[ ONLINE ]"), QStringLiteral("[ 在线 ]")));
+        m_tag->setText(PanelTexts::online.in(language));
         m_tag->setColor(AppTheme::success());
     } else {
-        m_tag->setText(localized(language, QStringLiteral("[ DISCONNECTED ]"), QStringLiteral("[ 未连接 ]")));
+        m_tag->setText(PanelTexts::disconnected.in(language));
         m_tag->setColor(AppTheme::accent());
     }
 
@@ -89,13 +90,11 @@ void ConnectionStatusView::refresh() {
         connected ? QStringLiteral("cable.connector") : QStringLiteral("cable.connector.slash"),
         kConnectorHeight, connectorColour, devicePixelRatioF()));
 
-    m_name->setText(
-        connected ? m_manager.connectedControllerName()
-                  : localized(language, QStringLiteral("NO DEVICE FOUND"), QStringLiteral("未发现设备")));
+    m_name->setText(connected ? m_manager.connectedControllerName() : PanelTexts::noDeviceFound.in(language));
     const std::optional<GamepadButton> last = m_manager.lastButtonPressed();
     m_inputLine->setVisible(last.has_value());
     if (last) {
-        m_inputLine->setText(localized(language, QStringLiteral("INPUT"), QStringLiteral("输入")) +
-                             QStringLiteral(": ") + displayName(*last, language));
+        m_inputLine->setText(PanelTexts::input.in(language) + QStringLiteral(": ") +
+                             displayName(*last, language));
     }
 }

@@ -1,10 +1,8 @@
 #include "ui/ContentView.h"
 
-#include "model/LocalizationManager.h"
-#include "store/MappingStore.h"
+#include "controller/GameControllerManager.h"
 #include "ui/AppTheme.h"
 #include "ui/ConnectionStatusView.h"
-#include "ui/ContentViewModel.h"
 #include "ui/DotGridBackground.h"
 #include "ui/Fonts.h"
 #include "ui/GamepadDetailsView.h"
@@ -12,11 +10,11 @@
 #include "ui/JoystickMouseView.h"
 #include "ui/KeyPickerSheet.h"
 #include "ui/MappingListView.h"
+#include "ui/MappingSwitchView.h"
 #include "ui/MenuBarModeView.h"
 #include "ui/PermissionStatusView.h"
 #include "ui/RetroCard.h"
 #include "ui/SupportedControllersView.h"
-#include "ui/ToggleView.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,14 +29,7 @@ constexpr int kCardShadow = RetroCard::kShadowOffset;
 constexpr int kHeaderShadow = HeaderView::kShadowOffset;
 }  // namespace
 
-ContentView::ContentView(Services services, QWidget* parent)
-    : QWidget(parent),
-      m_controllerManager(std::make_unique<GameControllerManager>(services.controllerServices)),
-      m_mappingStore(std::make_unique<MappingStore>(services.settings)) {
-    m_model = std::make_unique<ContentViewModel>(
-        ContentViewModel::Services{*m_controllerManager, *m_mappingStore, services.keyboard,
-                                   services.hotkeyManager, services.menuBarManager, services.quit});
-
+ContentView::ContentView(Services services, QWidget* parent) : QWidget(parent), m_model(services.model) {
     setObjectName(QStringLiteral("contentView"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
@@ -67,17 +58,10 @@ ContentView::ContentView(Services services, QWidget* parent)
     m_scrollArea->widget()->setAutoFillBackground(false);
     layers->addWidget(m_scrollArea, 0, 0);
 
-    m_keyPickerSheet = new KeyPickerSheet(*m_model, this);
+    new KeyPickerSheet(m_model, services.localization, this);
 }
 
-ContentView::~ContentView() {
-    // The panels and the picker observe the manager, the store and the window's state: they go first, so
-    // nothing the manager announces while it stops reaches a panel.
-    delete m_keyPickerSheet;
-    delete m_scrollArea;
-}
-
-QWidget* ContentView::buildColumn(Services& services) {
+QWidget* ContentView::buildColumn(const Services& services) {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("contentColumn"));
     auto* layout = new QVBoxLayout(column);
@@ -89,7 +73,7 @@ QWidget* ContentView::buildColumn(Services& services) {
     row->setContentsMargins(0, 0, kHeaderShadow, 0);
     row->setSpacing(kColumnSpacing - kCardShadow);
     row->addWidget(buildLeftColumn(services, column), 0, Qt::AlignTop);
-    auto* mappingList = new MappingListView(*m_model, column);
+    auto* mappingList = new MappingListView(m_model, services.localization, column);
     mappingList->setObjectName(QStringLiteral("mappingListView"));
     row->addWidget(mappingList, 1, Qt::AlignTop);
     layout->addLayout(row);
@@ -97,7 +81,7 @@ QWidget* ContentView::buildColumn(Services& services) {
     return column;
 }
 
-QWidget* ContentView::buildLeftColumn(Services& services, QWidget* parent) {
+QWidget* ContentView::buildLeftColumn(const Services& services, QWidget* parent) {
     auto* leftColumn = new QWidget(parent);
     leftColumn->setObjectName(QStringLiteral("leftColumn"));
     leftColumn->setFixedWidth(kLeftColumnWidth + kCardShadow);
@@ -111,19 +95,20 @@ QWidget* ContentView::buildLeftColumn(Services& services, QWidget* parent) {
         card->setObjectName(content->objectName() + QStringLiteral("Card"));
         layout->addWidget(card);
     };
-    addCard(new ConnectionStatusView(*m_controllerManager, services.localization),
+    GameControllerManager& manager = m_model.controllerManager();
+    addCard(new ConnectionStatusView(manager, services.localization),
             AppTheme::withOpacity(AppTheme::success(), 0.3));
-    addCard(new PermissionStatusView(*m_controllerManager, services.localization, services.openUrl),
+    addCard(new PermissionStatusView(manager, services.localization, services.openUrl),
             AppTheme::withOpacity(AppTheme::accent(), 0.3));
-    addCard(new ToggleView(*m_model, services.localization), black);
-    auto* stickPanel = new JoystickMouseView(m_controllerManager->joystickMouseController());
+    addCard(new MappingSwitchView(m_model, services.localization), black);
+    auto* stickPanel = new JoystickMouseView(manager.joystickMouseController(), services.localization);
     stickPanel->setObjectName(QStringLiteral("joystickMouseView"));
     addCard(stickPanel, black);
-    addCard(new MenuBarModeView(*m_model, services.localization), black);
-    auto* details = new GamepadDetailsView(*m_controllerManager);
+    addCard(new MenuBarModeView(m_model, services.localization), black);
+    auto* details = new GamepadDetailsView(manager, services.localization);
     details->setObjectName(QStringLiteral("gamepadDetailsView"));
     addCard(details, black);
-    auto* supported = new SupportedControllersView(*m_controllerManager);
+    auto* supported = new SupportedControllersView(manager, services.localization);
     supported->setObjectName(QStringLiteral("supportedControllersView"));
     supported->setUrlOpener(services.openUrl);
     addCard(supported, black);
@@ -138,6 +123,6 @@ void ContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Each time the window is put on screen (not when the window system merely restores it).
     if (!event->spontaneous()) {
-        m_model->windowDidAppear();
+        m_model.windowDidAppear();
     }
 }

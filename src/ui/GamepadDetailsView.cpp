@@ -10,9 +10,11 @@
 
 #include <QVBoxLayout>
 
-GamepadDetailsView::GamepadDetailsView(GameControllerManager& manager, QWidget* parent)
+GamepadDetailsView::GamepadDetailsView(GameControllerManager& manager, LocalizationManager& localization,
+                                       QWidget* parent)
     : QWidget(parent),
       m_manager(manager),
+      m_localization(localization),
       m_title(new ThemedLabel(Fonts::captionTitle(), AppTheme::text(), this)),
       m_type(new ThemedLabel(Fonts::system(11), AppTheme::text(), this)),
       m_ext(new ThemedLabel(Fonts::system(11), AppTheme::accent(), this)),
@@ -38,13 +40,13 @@ GamepadDetailsView::GamepadDetailsView(GameControllerManager& manager, QWidget* 
 
     connect(&m_manager, &GameControllerManager::gamepadTypeChanged, this, &GamepadDetailsView::refresh);
     connect(&m_manager, &GameControllerManager::isExtendedGamepadChanged, this, &GamepadDetailsView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this,
             &GamepadDetailsView::refresh);
     refresh();
 }
 
 void GamepadDetailsView::refresh() {
-    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    const AppLanguage language = m_localization.currentLanguage();
     const bool extended = m_manager.isExtendedGamepad();
     m_title->setText(PanelTexts::deviceSpecs.in(language));
     m_type->setText(PanelTexts::type.in(language) + QStringLiteral(": ") + m_manager.gamepadType());

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class GameControllerManager;
+class LocalizationManager;
 class ThemedLabel;
 class RetroButton;
 
@@ -15,7 +16,8 @@ public:
     static constexpr int kSpacing = 12;
     static constexpr int kDetailSpacing = 4;
 
-    explicit GamepadDetailsView(GameControllerManager& manager, QWidget* parent = nullptr);
+    GamepadDetailsView(GameControllerManager& manager, LocalizationManager& localization,
+                       QWidget* parent = nullptr);
 
     ThemedLabel* typeLine() const { return m_type; }
     ThemedLabel* extLine() const { return m_ext; }
@@ -25,6 +27,7 @@ private:
     void refresh();
 
     GameControllerManager& m_manager;
+    LocalizationManager& m_localization;
     ThemedLabel* m_title;
     ThemedLabel* m_type;
     ThemedLabel* m_ext;

@@ -1,10 +1,10 @@
 #include "ui/HeaderView.h"
 
-#include "app/Version.h"
 #include "model/LocalizationManager.h"
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
 #include "ui/LanguageMenuButton.h"
+#include "ui/PanelTexts.h"
 #include "ui/SymbolImage.h"
 #include "ui/ThemedLabel.h"
 
@@ -85,11 +85,8 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
 
 void HeaderView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
-    m_title->setText(
-        localized(language, QStringLiteral("ORVANDEL_GAMEPAD.EXE"), QStringLiteral("ORVANDEL手柄.EXE")));
-    m_versionLine->setText(localized(language, QStringLiteral("> STATUS: ONLINE | VERSION " ZANDREL_VERSION),
-                                     QStringLiteral("> 状态: 在线 | 版本 " ZANDREL_VERSION)));
-    m_hotkeyTitle->setText(localized(language, QStringLiteral("GLOBAL_HOTKEY"), QStringLiteral("全局热键")));
-    m_hotkeyHint->setText(localized(language, QStringLiteral("Super + ⇧ + M to toggle"),
-                                    QStringLiteral("Super + ⇧ + M 快速切换")));
+    m_title->setText(PanelTexts::windowTitle.in(language));
+    m_versionLine->setText(PanelTexts::versionLine.in(language));
+    m_hotkeyTitle->setText(PanelTexts::globalHotkey.in(language));
+    m_hotkeyHint->setText(PanelTexts::hotkeyHint.in(language));
 }

@@ -42,9 +42,11 @@ ThemedLabel* addInfoLine(QVBoxLayout* stack, const QColor& color, QWidget* paren
 
 }  // namespace
 
-JoystickMouseView::JoystickMouseView(JoystickMouseController& controller, QWidget* parent)
+JoystickMouseView::JoystickMouseView(JoystickMouseController& controller, LocalizationManager& localization,
+                                     QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
+      m_localization(localization),
       m_enabled(controller.isEnabled()),
       m_toggle(new QCheckBox(this)),
       m_infoBox(new FramedBox(AppTheme::withOpacity(AppTheme::background(), kInfoFillOpacity), 1,
@@ -98,7 +100,7 @@ JoystickMouseView::JoystickMouseView(JoystickMouseController& controller, QWidge
             &StickSlider::showValue);
     connect(&m_controller, &JoystickMouseController::deadzoneChanged, deadzoneSlider(),
             &StickSlider::showValue);
-    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this,
             &JoystickMouseView::retranslate);
 
     mouseSlider()->showValue(m_controller.mouseSensitivity());
@@ -129,7 +131,7 @@ void JoystickMouseView::showEnabled() {
 }
 
 void JoystickMouseView::retranslate() {
-    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    const AppLanguage language = m_localization.currentLanguage();
     m_toggle->setText(PanelTexts::joystickControl.in(language));
     m_leftInfo->setText(PanelTexts::leftStickInfo.in(language));
     m_rightInfo->setText(PanelTexts::rightStickInfo.in(language));

@@ -5,6 +5,7 @@
 #include <array>
 
 class JoystickMouseController;
+class LocalizationManager;
 class FramedBox;
 class ThemedLabel;
 class QCheckBox;
@@ -20,7 +21,8 @@ class JoystickMouseView : public QWidget {
 public:
     static constexpr int kSpacing = 16;
 
-    explicit JoystickMouseView(JoystickMouseController& controller, QWidget* parent = nullptr);
+    JoystickMouseView(JoystickMouseController& controller, LocalizationManager& localization,
+                      QWidget* parent = nullptr);
 
     QCheckBox* toggle() const { return m_toggle; }
     FramedBox* infoBox() const { return m_infoBox; }
@@ -34,6 +36,7 @@ private:
     void retranslate();
 
     JoystickMouseController& m_controller;
+    LocalizationManager& m_localization;
     bool m_enabled;
     QCheckBox* m_toggle;
     FramedBox* m_infoBox;

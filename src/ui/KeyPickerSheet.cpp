@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-KeyPickerSheet::KeyPickerSheet(ContentViewModel& model, QWidget* window)
-    : QObject(window), m_model(model), m_window(window) {
+KeyPickerSheet::KeyPickerSheet(ContentViewModel& model, LocalizationManager& localization, QWidget* window)
+    : QObject(window), m_model(model), m_localization(localization), m_window(window) {
     connect(&m_model, &ContentViewModel::selectedGamepadButtonChanged, this, &KeyPickerSheet::follow);
     follow();
 }
@@ -26,7 +26,7 @@ void KeyPickerSheet::follow() {
     }
     m_view = new KeyPickerView(
         *selected, m_model.mappingStore().getKeyboardKey(*selected),
-        [this](KeyboardKey key) { m_model.selectKey(key); }, m_window);
+        [this](KeyboardKey key) { m_model.selectKey(key); }, m_localization, m_window);
     m_view->setWindowModality(Qt::WindowModal);
     connect(m_view, &QDialog::rejected, this, [this] { m_model.setSelectedGamepadButton(std::nullopt); });
     // Like a sheet: centred on the window's width, near its top.

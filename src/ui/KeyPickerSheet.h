@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class ContentViewModel;
+class LocalizationManager;
 class QWidget;
 
 // Presents the key picker over `window` exactly while the model's selectedGamepadButton holds a button:
@@ -16,7 +17,7 @@ class KeyPickerSheet : public QObject {
     Q_OBJECT
 
 public:
-    KeyPickerSheet(ContentViewModel& model, QWidget* window);
+    KeyPickerSheet(ContentViewModel& model, LocalizationManager& localization, QWidget* window);
 
     // The picker on screen, or null.
     KeyPickerView* view() const;
@@ -26,6 +27,7 @@ private:
     void close();
 
     ContentViewModel& m_model;
+    LocalizationManager& m_localization;
     QWidget* m_window;
     QPointer<KeyPickerView> m_view;
 };

@@ -25,11 +25,13 @@ constexpr int kGridSpacing = 4;
 }  // namespace
 
 KeyPickerView::KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
-                             std::function<void(KeyboardKey)> onSelect, QWidget* parent)
+                             std::function<void(KeyboardKey)> onSelect, LocalizationManager& localization,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_button(button),
       m_currentMapping(currentMapping),
-      m_onSelect(std::move(onSelect)) {
+      m_onSelect(std::move(onSelect)),
+      m_localization(localization) {
     setObjectName(QStringLiteral("keyPicker"));
     setFixedSize(kCardWidth + 2 * kOuterMargin, kCardHeight + 2 * kOuterMargin);
 
@@ -47,8 +49,7 @@ KeyPickerView::KeyPickerView(GamepadButton button, std::optional<KeyboardKey> cu
     stack->addWidget(makeHeader());
     stack->addWidget(makeKeyArea(), 1);
 
-    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
-            &KeyPickerView::retranslate);
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &KeyPickerView::retranslate);
     retranslate();
 }
 
@@ -131,7 +132,7 @@ QWidget* KeyPickerView::makeGroup(std::size_t index, QWidget* parent) {
 }
 
 void KeyPickerView::retranslate() {
-    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    const AppLanguage language = m_localization.currentLanguage();
     m_title->setText(PanelTexts::selectKey.in(language) + QStringLiteral("::") +
                      displayName(m_button, language).toUpper());
     for (std::size_t i = 0; i < m_groupTitles.size(); ++i) {

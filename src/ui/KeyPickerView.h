@@ -10,6 +10,7 @@
 #include <vector>
 
 class KeyPickerCell;
+class LocalizationManager;
 class ThemedLabel;
 
 // The key picker: a 500 x 600 card over a dimmed margin of 40, with a header bar naming the button and the
@@ -29,7 +30,8 @@ public:
     static constexpr double kOuterOpacity = 0.1;
 
     KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
-                  std::function<void(KeyboardKey)> onSelect, QWidget* parent = nullptr);
+                  std::function<void(KeyboardKey)> onSelect, LocalizationManager& localization,
+                  QWidget* parent = nullptr);
 
     GamepadButton gamepadButton() const { return m_button; }
     QString titleText() const;
@@ -47,6 +49,7 @@ private:
     GamepadButton m_button;
     std::optional<KeyboardKey> m_currentMapping;
     std::function<void(KeyboardKey)> m_onSelect;
+    LocalizationManager& m_localization;
     ThemedLabel* m_title = nullptr;
     std::vector<ThemedLabel*> m_groupTitles;
     std::vector<KeyPickerCell*> m_cells;

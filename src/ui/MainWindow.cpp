@@ -2,6 +2,7 @@
 
 #include "model/LocalizationManager.h"
 #include "ui/ContentView.h"
+#include "ui/PanelTexts.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -37,6 +38,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::refreshTitle() {
-    setWindowTitle(localized(m_localization.currentLanguage(), QStringLiteral("ORVANDEL_GAMEPAD.EXE"),
-                             QStringLiteral("ORVANDEL手柄.EXE")));
+    setWindowTitle(PanelTexts::windowTitle.in(m_localization.currentLanguage()));
 }

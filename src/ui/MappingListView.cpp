@@ -25,9 +25,10 @@ QWidget* makeDivider(int height, QWidget* parent) {
 
 }  // namespace
 
-MappingListView::MappingListView(ContentViewModel& model, QWidget* parent)
+MappingListView::MappingListView(ContentViewModel& model, LocalizationManager& localization, QWidget* parent)
     : QWidget(parent),
       m_model(model),
+      m_localization(localization),
       m_title(new ThemedLabel(Fonts::captionTitle(), AppTheme::text(), this)),
       m_offlineTag(new ThemedLabel(Fonts::system(10), AppTheme::accent(), this)) {
     auto* stack = new QVBoxLayout(this);
@@ -64,13 +65,12 @@ MappingListView::MappingListView(ContentViewModel& model, QWidget* parent)
     connect(&m_model.controllerManager(), &GameControllerManager::lastButtonPressedChanged, this,
             &MappingListView::refresh);
     connect(&m_model.mappingStore(), &MappingStore::mappingsChanged, this, &MappingListView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
-            &MappingListView::refresh);
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &MappingListView::refresh);
     refresh();
 }
 
 void MappingListView::refresh() {
-    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    const AppLanguage language = m_localization.currentLanguage();
     m_title->setText(PanelTexts::macroConfiguration.in(language));
     m_offlineTag->setText(PanelTexts::offline.in(language));
     m_offlineTag->setHidden(m_model.isEnabled());

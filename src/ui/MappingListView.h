@@ -7,6 +7,7 @@
 #include <array>
 
 class ContentViewModel;
+class LocalizationManager;
 class MappingRow;
 class ThemedLabel;
 
@@ -22,7 +23,7 @@ public:
     static constexpr int kListBorderWidth = 2;
     static constexpr int kDividerHeight = 1;
 
-    explicit MappingListView(ContentViewModel& model, QWidget* parent = nullptr);
+    MappingListView(ContentViewModel& model, LocalizationManager& localization, QWidget* parent = nullptr);
 
     MappingRow* row(GamepadButton button) const { return m_rows[indexOf(button)]; }
 
@@ -30,6 +31,7 @@ private:
     void refresh();
 
     ContentViewModel& m_model;
+    LocalizationManager& m_localization;
     ThemedLabel* m_title;
     ThemedLabel* m_offlineTag;
     std::array<MappingRow*, kGamepadButtonCount> m_rows{};

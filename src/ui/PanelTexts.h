@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Version.h"
 #include "model/AppLanguage.h"
 
 #include <QString>
@@ -14,9 +15,39 @@ struct PanelText {
     }
 };
 
-// The texts of the mapping list, the key picker and the stick, device and supported-controllers panels,
-// kept together so they are easy to compare with what the window should say.
+// Every text of the window and its panels, kept together so they are easy to compare with what the window
+// should say.
 namespace PanelTexts {
+
+// Window title and header
+inline constexpr PanelText windowTitle{"ORVANDEL_GAMEPAD.EXE", "ORVANDEL手柄.EXE"};
+inline constexpr PanelText versionLine{"> STATUS: ONLINE | VERSION " ZANDREL_VERSION,
+                                       "> 状态: 在线 | 版本 " ZANDREL_VERSION};
+inline constexpr PanelText globalHotkey{"GLOBAL_HOTKEY", "全局热键"};
+inline constexpr PanelText hotkeyHint{"Super + ⇧ + M to toggle", "Super + ⇧ + M 快速切换"};
+
+// Connection card
+inline constexpr PanelText sysConnection{"SYS_CONNECTION", "系统连接"};
+inline constexpr PanelText online{"[ ONLINE ]", "[ 在线 ]"};
+inline constexpr PanelText disconnected{"[ DISCONNECTED ]", "[ 未连接 ]"};
+inline constexpr PanelText noDeviceFound{"NO DEVICE FOUND", "未发现设备"};
+inline constexpr PanelText input{"INPUT", "输入"};
+
+// Permission card
+inline constexpr PanelText osAccessibility{"OS_ACCESSIBILITY", "系统辅助功能"};
+inline constexpr PanelText granted{"GRANTED", "已授权"};
+inline constexpr PanelText denied{"DENIED", "未授权"};
+// Keys are posted, but only X11 (XWayland) windows receive them.
+inline constexpr PanelText limited{"LIMITED", "受限"};
+inline constexpr PanelText fix{"FIX", "修复"};
+
+// Mapping switch card
+inline constexpr PanelText activeMapping{"ACTIVE_MAPPING", "激活映射"};
+inline constexpr PanelText refreshSystem{"REFRESH_SYSTEM", "刷新系统"};
+
+// Menu-bar mode card. The hint has one form only: the status area's own menu is English too.
+inline constexpr PanelText menuBarMode{"MENU_BAR_MODE", "菜单栏模式"};
+inline constexpr const char* menuBarHint = "App is hidden in menu bar";
 
 // Mapping list
 inline constexpr PanelText macroConfiguration{"MACRO_CONFIGURATION", "宏配置"};

@@ -5,6 +5,7 @@
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
+#include "ui/PanelTexts.h"
 #include "ui/RetroButton.h"
 #include "ui/ThemedLabel.h"
 
@@ -57,16 +58,14 @@ void PermissionStatusView::refresh() {
     // Limited: input is posted, but only X11 (XWayland) windows receive it; FIX leads to full access.
     const bool limited = m_manager.hasAccessibilityPermission() && m_manager.isPermissionLimited();
     const bool granted = m_manager.hasAccessibilityPermission() && !limited;
-    m_title->setText(localized(language, QStringLiteral("OS_ACCESSIBILITY"), QStringLiteral("系统辅助功能")));
+    m_title->setText(PanelTexts::osAccessibility.in(language));
     m_square->setFill(granted ? AppTheme::success() : AppTheme::accent());
-    if (limited) {
-        m_state->setText(localized(language, QStringLiteral("LIMITED"), QStringLiteral("受限")));
-    } else {
-        m_state->setText(granted ? localized(language, QStringLiteral("GRANTED"), QStringLiteral("已授权"))
-                                 : localized(language, QStringLiteral("DENIED"), QStringLiteral("未授权")));
-    }
+    m_state->setText((limited   ? PanelTexts::limited
+                      : granted ? PanelTexts::granted
+                                : PanelTexts::denied)
+                         .in(language));
     m_state->setColor(limited ? AppTheme::accent() : AppTheme::text());
-    m_fixButton->setText(localized(language, QStringLiteral("FIX"), QStringLiteral("修复")));
+    m_fixButton->setText(PanelTexts::fix.in(language));
     m_fixButton->updateGeometry();
     m_fixButton->setVisible(!granted);
 }

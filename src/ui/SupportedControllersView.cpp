@@ -33,9 +33,11 @@ constexpr std::array<Family, 4> kFamilies = {{
 
 }  // namespace
 
-SupportedControllersView::SupportedControllersView(GameControllerManager& manager, QWidget* parent)
+SupportedControllersView::SupportedControllersView(GameControllerManager& manager,
+                                                   LocalizationManager& localization, QWidget* parent)
     : QWidget(parent),
       m_manager(manager),
+      m_localization(localization),
       m_openUrl(desktopUrlOpener()),
       m_title(new ThemedLabel(Fonts::captionTitle(), AppTheme::text(), this)) {
     auto* stack = new QVBoxLayout(this);
@@ -81,7 +83,7 @@ SupportedControllersView::SupportedControllersView(GameControllerManager& manage
 
     connect(&m_manager, &GameControllerManager::detectedControllerTypeChanged, this,
             &SupportedControllersView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this,
             &SupportedControllersView::refresh);
     refresh();
 }
@@ -96,7 +98,7 @@ ThemedLabel* SupportedControllersView::familyName(ControllerType type) const {
 }
 
 void SupportedControllersView::refresh() {
-    const AppLanguage language = LocalizationManager::shared().currentLanguage();
+    const AppLanguage language = m_localization.currentLanguage();
     const ControllerType detected = m_manager.detectedControllerType();
     m_title->setText(PanelTexts::supportedControllers.in(language));
     for (std::size_t i = 0; i < kFamilies.size(); ++i) {

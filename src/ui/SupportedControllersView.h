@@ -8,6 +8,7 @@
 #include <array>
 
 class GameControllerManager;
+class LocalizationManager;
 class ThemedLabel;
 class RetroButton;
 
@@ -23,7 +24,8 @@ public:
     // The Linux kernel's page on the xpad driver.
     static constexpr const char* kDriverPageUrl = "https://docs.kernel.org/input/devices/xpad.html";
 
-    explicit SupportedControllersView(GameControllerManager& manager, QWidget* parent = nullptr);
+    SupportedControllersView(GameControllerManager& manager, LocalizationManager& localization,
+                             QWidget* parent = nullptr);
 
     // How the driver page is opened; the desktop's default handler unless replaced.
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
@@ -37,6 +39,7 @@ private:
     void refresh();
 
     GameControllerManager& m_manager;
+    LocalizationManager& m_localization;
     UrlOpener m_openUrl;
     ThemedLabel* m_title;
     std::array<ThemedLabel*, 4> m_families{};

@@ -1,14 +1,11 @@
 #include "ManagerFixture.h"
 
-#include "model/LocalizationManager.h"
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 
 void ManagerFixture::SetUp() {
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
     captured = std::make_unique<testing_support::CapturedStdout>();
-    keyboard = std::make_unique<KeyboardSimulator>(output);
+    keyboard = std::make_unique<KeyboardSimulator>(output, localization);
 }
 
 void ManagerFixture::TearDown() {
@@ -19,8 +16,9 @@ void ManagerFixture::TearDown() {
 
 void ManagerFixture::createManager() {
     manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{controllers, *keyboard, output, files});
+        ControllerManagerServices{controllers, *keyboard, output, files, localization});
     runQueued();
+    testing_support::processEventsFor(std::chrono::milliseconds(10));
 }
 
 void ManagerFixture::runQueued() {

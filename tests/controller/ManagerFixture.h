@@ -1,32 +1,30 @@
 #pragma once
 
 #include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/FileSystemProbe.h"
 #include "support/FakeControllers.h"
+#include "support/FakeFileSystemProbe.h"
 #include "support/FakeInputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
 
-class FakeFileSystemProbe final : public FileSystemProbe {
-public:
-    bool exists(const QString& path) const override { return paths.contains(path); }
-    QSet<QString> paths;
-};
-
-// A manager on fakes, with standard output captured. Mapping-language names are English.
+// A manager on fakes, with standard output captured. The interface language, on settings in memory, starts
+// English.
 class ManagerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the manager and lets its queued writes run.
+    // Creates the manager, lets its queued writes run and, with a controller attached, lets the poller's
+    // first tick pass: that tick runs as soon as its thread starts, about as long after the attach as a
+    // test takes to make its first press, and whichever claims the press first dispatches it.
     void createManager();
     // Runs the blocks queued on the main thread so far.
     static void runQueued();
@@ -42,6 +40,8 @@ protected:
         const QString& name = QStringLiteral("Xbox Wireless Controller"),
         const QString& category = QStringLiteral("Xbox One"));
 
+    FakeKeyValueStore settings;
+    LocalizationManager localization{settings};
     FakeControllerServices controllers;
     FakeInputOutput output;
     FakeFileSystemProbe files;

@@ -70,7 +70,7 @@ TEST_F(ManagerTest, StartUpAttachesTheFirstOfTwoControllersAndQueuesFieldsInOrde
     controllers.addConnected(first);
     controllers.addConnected(second);
     manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{controllers, *keyboard, output, files});
+        ControllerManagerServices{controllers, *keyboard, output, files, localization});
     QStringList order;
     const auto record = [&](const char* name) {
         return [&order, name] { order << QString::fromLatin1(name); };
@@ -255,7 +255,7 @@ TEST_F(ManagerTest, PressHandlersDispatchEveryButtonAndIgnoreReleases) {
         if (button == GamepadButton::buttonA) {
             expected << QStringLiteral("🎮 [事件] A按钮按下");
         }
-        const QString name = displayName(button);
+        const QString name = englishName(button);
         expected << QStringLiteral("🎮 按下: ") + name
                  << QStringLiteral("⌨️  映射: ") + name + QStringLiteral(" → SPACE")
                  << QStringLiteral("⌨️  发送: ") + name + QStringLiteral(" → SPACE");
@@ -271,11 +271,11 @@ TEST_F(ManagerTest, NamesFollowTheInterfaceLanguage) {
     controllers.addConnected(controller);
     createManager();
     manager->updateMappings(mapping(GamepadButton::dpadUp, KeyboardKey::space));
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    localization.setCurrentLanguage(AppLanguage::chinese);
     mark();
     controller->profile()->setPressed(GamepadButton::dpadUp, true);
     runQueued();
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+    localization.setCurrentLanguage(AppLanguage::english);
     EXPECT_EQ(messagesSinceMark(), QStringList({QStringLiteral("🎮 按下: 方向键上"),
                                                 QStringLiteral("⌨️  映射: 方向键上 → 空格"),
                                                 QStringLiteral("⌨️  发送: 方向键上 → 空格")}));

@@ -26,10 +26,10 @@ protected:
     }
 
     qsizetype dispatches(GamepadButton button) {
-        return countSinceMark(QStringLiteral("🎮 按下: ") + displayName(button));
+        return countSinceMark(QStringLiteral("🎮 按下: ") + englishName(button));
     }
     qsizetype polled(GamepadButton button) {
-        return countSinceMark(QStringLiteral("🎮 %1 按下").arg(displayName(button)));
+        return countSinceMark(QStringLiteral("🎮 %1 按下").arg(englishName(button)));
     }
     // Long enough for several poll ticks.
     static void severalTicks() { processEventsFor(200ms); }
@@ -107,7 +107,7 @@ TEST_F(PollerTest, ButtonsSeenInOneTickAreHandedOverInPollOrder) {
     QStringList expected;
     for (GamepadButton button : {GamepadButton::rightTrigger, GamepadButton::dpadUp, GamepadButton::menu,
                                  GamepadButton::leftThumbstick}) {
-        expected << QStringLiteral("🎮 %1 按下").arg(displayName(button));
+        expected << QStringLiteral("🎮 %1 按下").arg(englishName(button));
     }
     EXPECT_EQ(polledOrder, expected);
 }

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlVirtualPad.h"
 #include "platform/x11/XTestOutput.h"
 #include "support/FakeInputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -31,11 +32,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(receiver.isOpen()) << receiver.error();
         ASSERT_TRUE(backend) << "no X display with XTEST";
-        LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
-        keyboard = std::make_unique<KeyboardSimulator>(output);
+        keyboard = std::make_unique<KeyboardSimulator>(output, localization);
         services = createSdlControllerServices(QString());
         manager = std::make_unique<GameControllerManager>(
-            ControllerManagerServices{*services, *keyboard, output, files});
+            ControllerManagerServices{*services, *keyboard, output, files, localization});
         pad = SdlVirtualPad::attach(*services,
                                     {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
         ASSERT_TRUE(pad);
@@ -91,6 +91,8 @@ protected:
     }
 
     XKeyReceiver receiver;
+    FakeKeyValueStore settings;
+    LocalizationManager localization{settings};
     std::unique_ptr<InputOutput> backend = createXTestOutput();
     FakeInputOutput output{backend.get()};  // records when the program posted each event
     QtFileSystemProbe files;

@@ -1,12 +1,12 @@
 // Stick control end to end: an SDL virtual controller drives the controller, XTest posts to the X server,
 // and a separate X client reads back the pointer and receives the clicks and wheel buttons.
 
-#include "TallyingOutput.h"
 #include "output/JoystickMouseController.h"
 #include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "platform/x11/XTestOutput.h"
+#include "support/FakeInputOutput.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(receiver.isOpen()) << receiver.error();
         ASSERT_TRUE(backend) << "no X display with XTEST";
-        output = std::make_unique<TallyingOutput>(*backend);
+        output = std::make_unique<FakeInputOutput>(backend.get());
         services = createSdlControllerServices(QString());
         services->addObserver(&observer);
         pad = SdlVirtualPad::attach(*services, {0x045e, 0x02ea, QStringLiteral("Stick Test Pad"), true});
@@ -115,7 +115,7 @@ protected:
 
     XKeyReceiver receiver;
     std::unique_ptr<InputOutput> backend = createXTestOutput();
-    std::unique_ptr<TallyingOutput> output;
+    std::unique_ptr<FakeInputOutput> output;
     FirstController observer;
     std::unique_ptr<ControllerServices> services;
     std::unique_ptr<SdlVirtualPad> pad;
@@ -136,7 +136,7 @@ TEST_F(StickEndToEnd, TheLeftStickMovesTheRealPointer) {
     processEventsFor(600ms);
     controller->stop();
     const double window = elapsedMs(began);
-    const TallyingOutput::Tally tally = output->tally();
+    const FakeInputOutput::Tally tally = output->tally();
 
     // Up and to the right, by exactly what was posted.
     const Point expected{start.x + static_cast<int>(tally.dx), start.y + static_cast<int>(tally.dy)};
@@ -192,13 +192,13 @@ TEST_F(StickEndToEnd, TheRightStickScrollsInItsDirection) {
         setStick(false, c.x, c.y);
         receiver.settle();
         receiver.clear();
-        const TallyingOutput::Tally before = output->tally();
+        const FakeInputOutput::Tally before = output->tally();
         const auto began = std::chrono::steady_clock::now();
         controller->start();
         waitForTicks(60);
         controller->stop();
         const double window = elapsedMs(began);
-        const TallyingOutput::Tally after = output->tally();
+        const FakeInputOutput::Tally after = output->tally();
         const int ticks = after.scrolls - before.scrolls;
         const long long pixels =
             c.y != 0.0f ? after.vertical - before.vertical : after.horizontal - before.horizontal;
@@ -249,7 +249,7 @@ TEST_F(StickEndToEnd, AReversalScrollsTheOtherWayAfterOneNotchOfTravel) {
     setStick(false, 0.0f, -1.0f);
     ASSERT_TRUE(waitUntil([&] { return output->tally().down <= -kPixelsPerNotch; }, 10s));
     controller->stop();
-    const TallyingOutput::Tally tally = output->tally();
+    const FakeInputOutput::Tally tally = output->tally();
     const long long up = tally.vertical - tally.down;
     ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, 1));
     receiver.settle();
@@ -296,7 +296,7 @@ TEST_F(StickEndToEnd, DetachingTheControllerStopsOutputAndSaysSo) {
     processEventsFor(50ms);
     receiver.settle();
     receiver.clear();
-    const TallyingOutput::Tally stopped = output->tally();
+    const FakeInputOutput::Tally stopped = output->tally();
     const Point at = receiver.pointer();
 
     ASSERT_TRUE(waitUntil([&] { return out.lines().count(kNoController) >= 1; }, 5s));
@@ -304,7 +304,7 @@ TEST_F(StickEndToEnd, DetachingTheControllerStopsOutputAndSaysSo) {
     processEventsFor(300ms);
     controller->stop();
 
-    const TallyingOutput::Tally now = output->tally();
+    const FakeInputOutput::Tally now = output->tally();
     EXPECT_EQ(now.moves, stopped.moves);
     EXPECT_EQ(now.scrolls, stopped.scrolls);
     EXPECT_EQ(now.clicks, stopped.clicks);

@@ -57,8 +57,8 @@ void savePicture(MainWindow& window, KeyPickerView& sheet, const QString& name) 
 
 TEST(WindowEndToEnd, AKeyChosenInTheSheetIsSavedAndTypedAtTheNextPress) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
     ZandrelApp app;
+    app.localization().setCurrentLanguage(AppLanguage::english);
     MainWindow& window = app.window();
     window.resize(ContentView::kIdealWidth, ContentView::kMinimumHeight);
     window.present();
@@ -86,11 +86,11 @@ TEST(WindowEndToEnd, AKeyChosenInTheSheetIsSavedAndTypedAtTheNextPress) {
     EXPECT_EQ(sheet.gamepadButton(), GamepadButton::buttonY);
     processEventsFor(50ms);
     savePicture(window, sheet, QStringLiteral("sheet-en.png"));
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    app.localization().setCurrentLanguage(AppLanguage::chinese);
     processEventsFor(50ms);
     EXPECT_EQ(sheet.titleText(), "选择按键::" + chineseName(GamepadButton::buttonY));
     savePicture(window, sheet, QStringLiteral("sheet-zh.png"));
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+    app.localization().setCurrentLanguage(AppLanguage::english);
 
     // A key Y does not have yet: stored, saved to the settings file, and the picker closes.
     MappingStore& store = content.mappingStore();
@@ -103,7 +103,7 @@ TEST(WindowEndToEnd, AKeyChosenInTheSheetIsSavedAndTypedAtTheNextPress) {
     EXPECT_TRUE(waitUntil([&] { return picker(content) == nullptr; }));
     EXPECT_EQ(row->keyLabel()->text(), displayName(chosen, AppLanguage::english));
     {
-        QSettingsStore reread(defaultSettingsStore().location());
+        QSettingsStore reread(app.settings().location());
         MappingStore saved(reread);
         EXPECT_EQ(saved.getKeyboardKey(GamepadButton::buttonY), chosen);
     }

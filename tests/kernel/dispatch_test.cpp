@@ -6,13 +6,15 @@
 #include "controller/GameControllerManager.h"
 #include "kernel/KernelEventDevice.h"
 #include "kernel/KernelUinputGamepad.h"
+#include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/FileSystemProbe.h"
 #include "platform/NullInputOutput.h"
 #include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/uinput/UinputOutput.h"
+#include "support/FakeFileSystemProbe.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +29,6 @@ using testing_support::processEventsFor;
 using testing_support::waitUntil;
 
 namespace {
-
-// The VM has no Xbox driver files.
-class NoFiles final : public FileSystemProbe {
-public:
-    bool exists(const QString&) const override { return false; }
-};
 
 // The program's pieces on the kernel's devices, with the pad plugged in while the program runs.
 class KernelDispatchTest : public testing::Test {
@@ -70,9 +66,11 @@ protected:
     }();
     KernelEventDevice m_keyboardDevice{"Zandrel virtual input"};
     const std::unique_ptr<ControllerServices> m_services = createSdlControllerServices(QString());
-    KeyboardSimulator m_keyboard{*m_output};
-    NoFiles m_files;
-    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files}};
+    FakeKeyValueStore m_settings;
+    LocalizationManager m_localization{m_settings};
+    KeyboardSimulator m_keyboard{*m_output, m_localization};
+    FakeFileSystemProbe m_files;  // the VM has no Xbox driver files
+    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files, m_localization}};
     KernelUinputGamepad m_pad;
 };
 

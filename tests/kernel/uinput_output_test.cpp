@@ -2,9 +2,11 @@
 // event device the kernel made for it, as a desktop's input stack reads it.
 
 #include "kernel/KernelEventDevice.h"
+#include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/ScrollNotches.h"
 #include "platform/uinput/UinputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/KernelKeyCodes.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,9 @@ TEST_F(UinputOutputTest, OneEscapeTapIsOneDownAndOneUpHeldAtLeastFiftyMillisecon
     EXPECT_TRUE(m_output->isTrusted(false));
     EXPECT_TRUE(m_output->isTrusted(true));
     {
-        KeyboardSimulator keyboard(*m_output);
+        FakeKeyValueStore settings;
+        LocalizationManager localization(settings);
+        KeyboardSimulator keyboard(*m_output, localization);
         EXPECT_TRUE(keyboard.checkAccessibilityPermission());
         keyboard.pressKey(KeyboardKey::escape);
         keyboard.waitUntilIdle();

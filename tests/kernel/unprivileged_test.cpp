@@ -4,8 +4,10 @@
 
 #include "app/InputOutputChoice.h"
 #include "kernel/KernelEventDevice.h"
+#include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/uinput/UinputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,9 @@ TEST(UnprivilegedOutput, WithoutWriteAccessToUinputTheChoiceIsNoneAndNothingIsPo
         captured.lines().contains(QStringLiteral("⚠️  uinput 不可用: /dev/uinput: Permission denied")))
         << captured.text().toStdString();
 
-    KeyboardSimulator keyboard(*output);
+    FakeKeyValueStore settings;
+    LocalizationManager localization(settings);
+    KeyboardSimulator keyboard(*output, localization);
     EXPECT_FALSE(keyboard.checkAccessibilityPermission());
     keyboard.pressKey(KeyboardKey::escape);
     keyboard.waitUntilIdle();

@@ -1,14 +1,13 @@
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
 #include "support/FakeInputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -34,60 +33,10 @@ QStringList grantedTapLines(const QString& name, int code) {
     };
 }
 
-// Forwards to a FakeInputOutput, but can fail only the key-downs and can hold a key-down until released.
-class ControlledOutput final : public InputOutput {
-public:
-    bool isTrusted(bool prompt) override { return fake.isTrusted(prompt); }
-    bool keyDown(KeyboardKey key) override {
-        std::unique_lock lock(m_mutex);
-        m_downEntered = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_downsOpen; });
-        lock.unlock();
-        return failDowns ? false : fake.keyDown(key);
-    }
-    bool keyUp(KeyboardKey key) override {
-        ++upsAttempted;
-        return fake.keyUp(key);
-    }
-    bool movePointerBy(int dx, int dy) override { return fake.movePointerBy(dx, dy); }
-    bool leftClick() override { return fake.leftClick(); }
-    void scrollByPixels(int vertical, int horizontal) override { fake.scrollByPixels(vertical, horizontal); }
-    void endScroll() override { fake.endScroll(); }
-    QString name() const override { return QStringLiteral("controlled"); }
-
-    void holdDowns() {
-        std::lock_guard lock(m_mutex);
-        m_downsOpen = false;
-    }
-    void releaseDowns() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_downsOpen = true;
-        }
-        m_changed.notify_all();
-    }
-    bool waitForADown() {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, 5s, [this] { return m_downEntered; });
-    }
-
-    FakeInputOutput fake;
-    std::atomic<bool> failDowns{false};
-    std::atomic<int> upsAttempted{0};
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_downsOpen = true;
-    bool m_downEntered = false;
-};
-
 class KeyboardSimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-    void TearDown() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-
+    FakeKeyValueStore settings;
+    LocalizationManager localization{settings};
     FakeInputOutput output;
 };
 
@@ -108,8 +57,8 @@ TEST_F(KeyboardSimulatorTest, AGrantedTapWritesItsSixLinesAndPostsDownThenUpHeld
         SCOPED_TRACE(rawValue(tap.key).toStdString());
         output.clear();
         CapturedStdout captured;
-        KeyboardSimulator simulator(output);
-        LocalizationManager::shared().setCurrentLanguage(tap.language);
+        KeyboardSimulator simulator(output, localization);
+        localization.setCurrentLanguage(tap.language);
         simulator.pressKey(tap.key);
         simulator.waitUntilIdle();
 
@@ -125,7 +74,7 @@ TEST_F(KeyboardSimulatorTest, AGrantedTapWritesItsSixLinesAndPostsDownThenUpHeld
 }
 
 TEST_F(KeyboardSimulatorTest, EachTapAsksForTrustWithThePrompt) {
-    KeyboardSimulator simulator(output);
+    KeyboardSimulator simulator(output, localization);
     simulator.pressKey(KeyboardKey::b);
     simulator.pressKey(KeyboardKey::c);
     simulator.waitUntilIdle();
@@ -134,7 +83,7 @@ TEST_F(KeyboardSimulatorTest, EachTapAsksForTrustWithThePrompt) {
 }
 
 TEST_F(KeyboardSimulatorTest, CheckingThePermissionAsksWithThePromptAndReturnsTheAnswer) {
-    KeyboardSimulator simulator(output);
+    KeyboardSimulator simulator(output, localization);
     EXPECT_TRUE(simulator.checkAccessibilityPermission());
     output.trusted = false;
     EXPECT_FALSE(simulator.checkAccessibilityPermission());
@@ -146,7 +95,7 @@ TEST_F(KeyboardSimulatorTest, WithoutPermissionATapIsOneLineAndPostsNothing) {
     output.trusted = false;
     CapturedStdout captured;
     {
-        KeyboardSimulator simulator(output);
+        KeyboardSimulator simulator(output, localization);
         simulator.pressKey(KeyboardKey::space);
         simulator.waitUntilIdle();
     }
@@ -183,22 +132,22 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.what);
-        ControlledOutput controlled;
-        controlled.failDowns = failure.failDowns;
-        controlled.fake.failKeyEvents = failure.failUps;
+        FakeInputOutput controlled;
+        controlled.failKeyDowns = failure.failDowns;
+        controlled.failKeyEvents = failure.failUps;
         CapturedStdout captured;
         const auto started = std::chrono::steady_clock::now();
         {
-            KeyboardSimulator simulator(controlled);
+            KeyboardSimulator simulator(controlled, localization);
             simulator.pressKey(KeyboardKey::tab);
             simulator.waitUntilIdle();
         }
         EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);  // the pause happens all the same
         EXPECT_EQ(text(captured.lines()), text(failure.lines));
-        EXPECT_EQ(controlled.upsAttempted, 1);
+        EXPECT_EQ(controlled.keyUpsAttempted, 1);
         std::size_t downs = 0;
         std::size_t ups = 0;
-        for (const auto& event : controlled.fake.events()) {
+        for (const auto& event : controlled.events()) {
             downs += event.kind == Kind::keyDown;
             ups += event.kind == Kind::keyUp;
         }
@@ -208,17 +157,17 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
 }
 
 TEST_F(KeyboardSimulatorTest, PressKeyReturnsWhileTheTapIsStillUnderWay) {
-    ControlledOutput controlled;
-    controlled.holdDowns();
-    KeyboardSimulator simulator(controlled);
+    FakeInputOutput controlled;
+    controlled.holdKeyDowns();
+    KeyboardSimulator simulator(controlled, localization);
     simulator.pressKey(KeyboardKey::space);
     simulator.pressKey(KeyboardKey::a);
     // Both calls returned although the first key-down cannot finish yet.
-    ASSERT_TRUE(controlled.waitForADown());
-    EXPECT_TRUE(controlled.fake.events().empty());
-    controlled.releaseDowns();
+    ASSERT_TRUE(controlled.waitForAKeyDown());
+    EXPECT_TRUE(controlled.events().empty());
+    controlled.releaseKeyDowns();
     simulator.waitUntilIdle();
-    EXPECT_EQ(controlled.fake.events().size(), 4u);
+    EXPECT_EQ(controlled.events().size(), 4u);
 }
 
 TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms) {
@@ -226,7 +175,7 @@ TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms
                                      KeyboardKey::e};
     const KeyboardKey secondKeys[] = {KeyboardKey::num1, KeyboardKey::num2, KeyboardKey::num3,
                                       KeyboardKey::num4, KeyboardKey::num5};
-    KeyboardSimulator simulator(output);
+    KeyboardSimulator simulator(output, localization);
     std::thread first([&] {
         for (KeyboardKey key : firstKeys) {
             simulator.pressKey(key);
@@ -271,7 +220,7 @@ TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms
 TEST_F(KeyboardSimulatorTest, DestructionCompletesEveryRequestedTap) {
     CapturedStdout captured;
     {
-        KeyboardSimulator simulator(output);
+        KeyboardSimulator simulator(output, localization);
         simulator.pressKey(KeyboardKey::x);
         simulator.pressKey(KeyboardKey::y);
         simulator.pressKey(KeyboardKey::z);

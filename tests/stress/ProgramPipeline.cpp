@@ -14,10 +14,10 @@ ProgramPipeline::ProgramPipeline()
     if (!m_output) {
         m_output = std::make_unique<NullInputOutput>();
     }
-    m_keyboard = std::make_unique<KeyboardSimulator>(*m_output);
+    m_keyboard = std::make_unique<KeyboardSimulator>(*m_output, m_localization);
     m_files = std::make_unique<QtFileSystemProbe>();
     m_manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{*m_controllers, *m_keyboard, *m_output, *m_files});
+        ControllerManagerServices{*m_controllers, *m_keyboard, *m_output, *m_files, m_localization});
     m_manager->updateMappings(MappingStore::defaultMappings());
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "model/LocalizationManager.h"
+#include "platform/qt/QSettingsStore.h"
+
+#include <QTemporaryDir>
+
 #include <memory>
 
 class ControllerServices;
@@ -28,6 +33,10 @@ public:
     KeyboardSimulator& keyboard() const { return *m_keyboard; }
 
 private:
+    // Settings of the pipeline's own, for the interface language.
+    QTemporaryDir m_settingsDirectory;
+    QSettingsStore m_settings{m_settingsDirectory.filePath(QStringLiteral("Zandrel.conf"))};
+    LocalizationManager m_localization{m_settings};
     std::unique_ptr<ControllerServices> m_controllers;
     std::unique_ptr<InputOutput> m_output;
     bool m_hasXTest = false;

@@ -1,5 +1,7 @@
 #include "support/FakeInputOutput.h"
 
+#include <algorithm>
+
 bool FakeInputOutput::isTrusted(bool prompt) {
     ++trustQueries;
     if (prompt) {
@@ -9,7 +11,13 @@ bool FakeInputOutput::isTrusted(bool prompt) {
 }
 
 bool FakeInputOutput::keyDown(KeyboardKey key) {
-    if (failKeyEvents || (m_forwardTo && !m_forwardTo->keyDown(key))) {
+    {
+        std::unique_lock lock(m_holdMutex);
+        m_downEntered = true;
+        m_holdChanged.notify_all();
+        m_holdChanged.wait(lock, [this] { return m_downsOpen; });
+    }
+    if (failKeyDowns || failKeyEvents || (m_forwardTo && !m_forwardTo->keyDown(key))) {
         return false;
     }
     record(Kind::keyDown, key);
@@ -17,6 +25,7 @@ bool FakeInputOutput::keyDown(KeyboardKey key) {
 }
 
 bool FakeInputOutput::keyUp(KeyboardKey key) {
+    ++keyUpsAttempted;
     if (failKeyEvents) {
         return false;
     }
@@ -57,6 +66,54 @@ void FakeInputOutput::endScroll() {
 std::vector<FakeInputOutput::Event> FakeInputOutput::events() const {
     std::lock_guard lock(m_mutex);
     return m_events;
+}
+
+FakeInputOutput::Tally FakeInputOutput::tally() const {
+    std::lock_guard lock(m_mutex);
+    Tally tally;
+    for (const Event& event : m_events) {
+        switch (event.kind) {
+            case Kind::move:
+                ++tally.moves;
+                tally.dx += event.a;
+                tally.dy += event.b;
+                break;
+            case Kind::click:
+                ++tally.clicks;
+                break;
+            case Kind::scroll:
+                ++tally.scrolls;
+                tally.vertical += event.a;
+                tally.down += std::min(event.a, 0);
+                tally.horizontal += event.b;
+                break;
+            case Kind::scrollEnd:
+                ++tally.scrollEnds;
+                break;
+            case Kind::keyDown:
+            case Kind::keyUp:
+                break;
+        }
+    }
+    return tally;
+}
+
+void FakeInputOutput::holdKeyDowns() {
+    std::lock_guard lock(m_holdMutex);
+    m_downsOpen = false;
+}
+
+void FakeInputOutput::releaseKeyDowns() {
+    {
+        std::lock_guard lock(m_holdMutex);
+        m_downsOpen = true;
+    }
+    m_holdChanged.notify_all();
+}
+
+bool FakeInputOutput::waitForAKeyDown(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_holdMutex);
+    return m_holdChanged.wait_for(lock, timeout, [this] { return m_downEntered; });
 }
 
 void FakeInputOutput::clear() {

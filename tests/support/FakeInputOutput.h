@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
 // Records what the program would post. Thread-safe, like a real backend. Given a real backend, it
 // also forwards every operation to it and records when the program made each event: a key-down's time
 // after the backend posted it, a key-up's before, so the gap between them is the hold the program made.
+// A test can make key events fail and hold key-downs until it releases them.
 class FakeInputOutput final : public InputOutput {
 public:
     enum class Kind { keyDown, keyUp, move, click, scroll, scrollEnd };
@@ -35,12 +37,34 @@ public:
     InputReach reach() const override { return reachValue; }
     QString name() const override { return QStringLiteral("fake"); }
 
+    // What the pointer, click and scroll events so far add up to.
+    struct Tally {
+        int moves = 0;  // moves the backend made (with a backend: those that read the pointer)
+        long long dx = 0;
+        long long dy = 0;
+        int clicks = 0;
+        int scrolls = 0;
+        long long vertical = 0;
+        long long horizontal = 0;
+        long long down = 0;  // the vertical steps below zero, added up
+        int scrollEnds = 0;
+    };
+
     std::vector<Event> events() const;
+    Tally tally() const;
     void clear();
+
+    // From now on keyDown() waits, after saying it was entered, until releaseKeyDowns().
+    void holdKeyDowns();
+    void releaseKeyDowns();
+    // Whether a keyDown() has been entered, waiting up to `timeout` for one.
+    bool waitForAKeyDown(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     std::atomic<bool> trusted{true};
     std::atomic<InputReach> reachValue{InputReach::everyWindow};
-    std::atomic<bool> failKeyEvents{false};
+    std::atomic<bool> failKeyEvents{false};  // downs and ups
+    std::atomic<bool> failKeyDowns{false};
+    std::atomic<int> keyUpsAttempted{0};
     std::atomic<bool> failPointer{false};
     std::atomic<int> trustQueries{0};
     std::atomic<int> promptingTrustQueries{0};
@@ -48,7 +72,11 @@ public:
 private:
     void record(Kind kind, KeyboardKey key = KeyboardKey::space, int a = 0, int b = 0);
 
-    InputOutput* m_forwardTo;  // thread-safe by its contract
-    mutable std::mutex m_mutex;
+    InputOutput* m_forwardTo;    // thread-safe by its contract
+    mutable std::mutex m_mutex;  // guards m_events
     std::vector<Event> m_events;
+    std::mutex m_holdMutex;  // guards m_downsOpen and m_downEntered
+    std::condition_variable m_holdChanged;
+    bool m_downsOpen = true;
+    bool m_downEntered = false;
 };

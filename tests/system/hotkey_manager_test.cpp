@@ -1,4 +1,4 @@
-#include "SystemFakes.h"
+#include "support/FakeHotkeyService.h"
 #include "support/TestSupport.h"
 #include "system/FourCharCode.h"
 #include "system/HotkeyManager.h"

@@ -1,4 +1,4 @@
-#include "SystemFakes.h"
+#include "support/FakeStatusItemService.h"
 #include "support/TestSupport.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/MenuBarManager.h"

@@ -1,35 +1,28 @@
 #pragma once
 
-#include "model/LocalizationManager.h"
-#include "output/KeyboardSimulator.h"
-#include "platform/qt/QSettingsStore.h"
-#include "support/FakeControllers.h"
-#include "support/FakeInputOutput.h"
-#include "support/TestSupport.h"
-#include "system/HotkeyManager.h"
-#include "system/MenuBarActionHandler.h"
-#include "system/MenuBarManager.h"
+#include "support/ObjectGraphFixture.h"
 #include "ui/ContentView.h"
-#include "ui/ContentViewModel.h"
 #include "ui/MainWindow.h"
-#include "ui/WindowFakes.h"
 
-#include <gtest/gtest.h>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-// The whole window over fake controllers, output, hot key and status area, with scratch settings. The
-// interface language is the process-wide one (the panels follow it); each test starts in English and
-// leaves it English.
-class WindowFixture : public ::testing::Test {
+// Records the URLs a panel would open.
+struct RecordingUrlOpener {
+    std::vector<QUrl> opened;
+    std::function<void(const QUrl&)> opener() {
+        return [this](const QUrl& url) { opened.push_back(url); };
+    }
+};
+
+// The whole window on the object graph of ObjectGraphFixture, as ZandrelApp puts it together.
+class WindowFixture : public ObjectGraphFixture {
 protected:
-    WindowFixture() { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-    ~WindowFixture() override { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
-
     ContentView& content() { return *window->contentView(); }
-    ContentViewModel& model() { return content().model(); }
-    GameControllerManager& manager() { return content().controllerManager(); }
-    void setLanguage(AppLanguage language) { LocalizationManager::shared().setCurrentLanguage(language); }
+    void setLanguage(AppLanguage language) { localization.setCurrentLanguage(language); }
 
     template <typename T>
     T* find(const char* name) {
@@ -38,50 +31,11 @@ protected:
         return widget;
     }
 
-    std::shared_ptr<FakeController> connectController(const QString& name) {
-        auto controller = std::make_shared<FakeController>(name, QStringLiteral("Xbox One"));
-        controllers.connect(controller);
-        EXPECT_TRUE(testing_support::waitUntil([this] { return manager().isControllerConnected(); }));
-        testing_support::processEventsFor(std::chrono::milliseconds(20));
-        return controller;
-    }
-    void disconnectController(const std::shared_ptr<FakeController>& controller) {
-        controllers.disconnect(controller);
-        EXPECT_TRUE(testing_support::waitUntil([this] { return !manager().isControllerConnected(); }));
-    }
     void press(FakeController& controller, GamepadButton button) {
-        controller.profile()->setPressed(button, true);
-        controller.profile()->setPressed(button, false);
-        EXPECT_TRUE(testing_support::waitUntil([&] { return manager().lastButtonPressed() == button; }));
-    }
-    void setPermission(bool granted) {
-        output.trusted = granted;
-        manager().checkAccessibilityPermission();
-        EXPECT_TRUE(
-            testing_support::waitUntil([&] { return manager().hasAccessibilityPermission() == granted; }));
+        EXPECT_TRUE(pressButton(controller, button));
     }
 
-    testing_support::ScratchSettings scratch;
-    QSettingsStore settings{scratch.filePath()};
-    FakeControllerServices controllers;
-    FakeInputOutput output;
-    NoDriverFiles files;
-    KeyboardSimulator keyboard{output};
-    RecordingHotkeyService hotkeys;
-    HotkeyManager hotkeyManager{hotkeys};
-    RecordingStatusItemService statusArea;
-    MenuBarActionHandler menuActions;
-    MenuBarManager menuBar{statusArea, menuActions};
     RecordingUrlOpener urls;
-    int quits = 0;
     std::unique_ptr<MainWindow> window =
-        std::make_unique<MainWindow>(new ContentView({{controllers, keyboard, output, files},
-                                                      settings,
-                                                      keyboard,
-                                                      hotkeyManager,
-                                                      menuBar,
-                                                      LocalizationManager::shared(),
-                                                      [this] { ++quits; },
-                                                      urls.opener()}),
-                                     LocalizationManager::shared());
+        std::make_unique<MainWindow>(new ContentView({model, localization, urls.opener()}), localization);
 };

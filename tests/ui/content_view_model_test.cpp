@@ -1,18 +1,6 @@
 // The window's state and reactions, without drawing: the one mapping change handler behind the checkbox,
 // the hot key and the status menu; the menu-bar switch; the key picker's callback; the mappings handler.
-#include "controller/GameControllerManager.h"
-#include "model/LocalizationManager.h"
-#include "output/KeyboardSimulator.h"
-#include "platform/qt/QSettingsStore.h"
-#include "store/MappingStore.h"
-#include "support/FakeControllers.h"
-#include "support/FakeInputOutput.h"
-#include "support/TestSupport.h"
-#include "system/HotkeyManager.h"
-#include "system/MenuBarActionHandler.h"
-#include "system/MenuBarManager.h"
-#include "ui/ContentViewModel.h"
-#include "ui/WindowFakes.h"
+#include "support/ObjectGraphFixture.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -29,31 +17,9 @@ namespace {
 const QString kPushedEight = QStringLiteral("🔄 已更新 8 个按键映射");
 const QString kCleared = QStringLiteral("🔄 已清空按键映射");
 
-class ContentViewModelTest : public ::testing::Test {
+class ContentViewModelTest : public ObjectGraphFixture {
 protected:
-    ContentViewModelTest() {
-        LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
-        menuBar.setWindow(&window);
-    }
-
-    // How many lines of the manager's event log end with `message` (the log is newest first).
-    int logCount(const QString& message) {
-        processEventsFor(std::chrono::milliseconds(10));
-        int count = 0;
-        for (const QString& line : manager.debugLogs()) {
-            count += line.endsWith(message) ? 1 : 0;
-        }
-        return count;
-    }
-
-    // Connects an extended controller and waits until the manager has attached it.
-    std::shared_ptr<FakeController> connectController() {
-        auto controller = std::make_shared<FakeController>(QStringLiteral("Pad"), QStringLiteral("Xbox One"));
-        controllers.connect(controller);
-        EXPECT_TRUE(waitUntil([this] { return manager.isControllerConnected(); }));
-        processEventsFor(std::chrono::milliseconds(20));
-        return controller;
-    }
+    ContentViewModelTest() { menuBar.setWindow(&window); }
 
     // Presses and releases B (mapped to escape by default) and returns how many escape taps were posted.
     int escapeTapsAfterPressingB(FakeController& controller) {
@@ -69,49 +35,33 @@ protected:
         return taps;
     }
 
-    testing_support::ScratchSettings scratch;
-    QSettingsStore settings{scratch.filePath()};
-    FakeControllerServices controllers;
-    FakeInputOutput output;
-    NoDriverFiles files;
-    KeyboardSimulator keyboard{output};
-    GameControllerManager manager{{controllers, keyboard, output, files}};
-    MappingStore store{settings};
-    RecordingHotkeyService hotkeys;
-    HotkeyManager hotkeyManager{hotkeys};
-    RecordingStatusItemService statusArea;
-    MenuBarActionHandler menuActions;
-    MenuBarManager menuBar{statusArea, menuActions};
     QWidget window;  // the one whose task-bar entry the mode removes
-    int quits = 0;
-    std::unique_ptr<ContentViewModel> model = std::make_unique<ContentViewModel>(
-        ContentViewModel::Services{manager, store, keyboard, hotkeyManager, menuBar, [this] { ++quits; }});
 };
 
 TEST_F(ContentViewModelTest, StartsWithMappingOffNothingSelectedAndOutsideMenuBarMode) {
-    EXPECT_FALSE(model->isEnabled());
-    EXPECT_FALSE(model->selectedGamepadButton().has_value());
-    EXPECT_FALSE(model->isMenuBarMode());
+    EXPECT_FALSE(model.isEnabled());
+    EXPECT_FALSE(model.selectedGamepadButton().has_value());
+    EXPECT_FALSE(model.isMenuBarMode());
     EXPECT_EQ(logCount(kPushedEight), 0);
-    EXPECT_EQ(statusArea.itemsCreated, 0);
+    EXPECT_EQ(statusArea.items.size(), 0u);
 }
 
 TEST_F(ContentViewModelTest, CheckboxOnPushesTheStoredListAndOffEmptiesIt) {
     auto controller = connectController();
     EXPECT_EQ(escapeTapsAfterPressingB(*controller), 0);
     const int promptsBefore = output.promptingTrustQueries.load();
-    QSignalSpy changes(model.get(), &ContentViewModel::isEnabledChanged);
+    QSignalSpy changes(&model, &ContentViewModel::isEnabledChanged);
 
-    model->setEnabled(true);
-    EXPECT_TRUE(model->isEnabled());
+    model.setEnabled(true);
+    EXPECT_TRUE(model.isEnabled());
     EXPECT_EQ(logCount(kPushedEight), 1);
     EXPECT_GT(output.promptingTrustQueries.load(), promptsBefore) << "switching on asks with the prompt";
     EXPECT_EQ(escapeTapsAfterPressingB(*controller), 1);
 
-    model->setEnabled(true);  // no change, no handler
+    model.setEnabled(true);  // no change, no handler
     EXPECT_EQ(logCount(kPushedEight), 1);
 
-    model->setEnabled(false);
+    model.setEnabled(false);
     EXPECT_EQ(logCount(kCleared), 1);
     EXPECT_EQ(escapeTapsAfterPressingB(*controller), 0);
     ASSERT_EQ(changes.count(), 2);
@@ -121,114 +71,114 @@ TEST_F(ContentViewModelTest, CheckboxOnPushesTheStoredListAndOffEmptiesIt) {
 
 TEST_F(ContentViewModelTest, SwitchingOnWithoutPermissionStillSwitchesOn) {
     output.trusted = false;
-    model->setEnabled(true);
-    EXPECT_TRUE(model->isEnabled());
+    model.setEnabled(true);
+    EXPECT_TRUE(model.isEnabled());
     EXPECT_EQ(logCount(kPushedEight), 1);
 }
 
 TEST_F(ContentViewModelTest, HotKeyFlipsTheSwitchThroughTheSameHandler) {
-    model->windowDidAppear();
-    EXPECT_EQ(hotkeys.registrations, 1);
+    model.windowDidAppear();
+    EXPECT_EQ(hotkeys.registrations.size(), 1u);
     ASSERT_TRUE(hotkeys.press());
-    EXPECT_TRUE(model->isEnabled());
+    EXPECT_TRUE(model.isEnabled());
     EXPECT_EQ(logCount(kPushedEight), 1);
     ASSERT_TRUE(hotkeys.press());
-    EXPECT_FALSE(model->isEnabled());
+    EXPECT_FALSE(model.isEnabled());
     EXPECT_EQ(logCount(kCleared), 1);
     EXPECT_EQ(logCount(kPushedEight), 1) << "each press runs the handler once";
 
-    model->windowDidAppear();  // registering again keeps one action
+    model.windowDidAppear();  // registering again keeps one action
     ASSERT_TRUE(hotkeys.press());
-    EXPECT_TRUE(model->isEnabled());
+    EXPECT_TRUE(model.isEnabled());
     EXPECT_EQ(logCount(kPushedEight), 2);
 }
 
 TEST_F(ContentViewModelTest, MenuBarModeShowsTheMappingStateAndEveryChangeRebuildsTheMenu) {
-    model->setEnabled(true);
-    EXPECT_EQ(statusArea.itemsCreated, 0) << "outside menu-bar mode the status menu is not touched";
+    model.setEnabled(true);
+    EXPECT_EQ(statusArea.items.size(), 0u) << "outside menu-bar mode the status menu is not touched";
 
-    QSignalSpy modeChanges(model.get(), &ContentViewModel::isMenuBarModeChanged);
-    model->setMenuBarMode(true);
-    EXPECT_TRUE(model->isMenuBarMode());
+    QSignalSpy modeChanges(&model, &ContentViewModel::isMenuBarModeChanged);
+    model.setMenuBarMode(true);
+    EXPECT_TRUE(model.isMenuBarMode());
     EXPECT_EQ(modeChanges.count(), 1);
-    EXPECT_EQ(statusArea.liveItems, 1);
-    EXPECT_EQ(statusArea.showsInTaskbar, std::optional<bool>(false));
+    EXPECT_EQ(statusArea.liveItems(), 1);
+    EXPECT_EQ(statusArea.showsInTaskbar(), std::optional<bool>(false));
     EXPECT_EQ(statusArea.titles(), (QStringList{"✓ Mapping Active", "---", "Disable Mapping", "---",
                                                 "Show Window", "---", "Quit"}));
 
-    const int menusBefore = statusArea.menusSet;
-    model->setEnabled(false);
-    EXPECT_EQ(statusArea.menusSet, menusBefore + 1);
+    const int menusBefore = statusArea.menusSet();
+    model.setEnabled(false);
+    EXPECT_EQ(statusArea.menusSet(), menusBefore + 1);
     EXPECT_EQ(statusArea.titles().at(0), "✗ Mapping Inactive");
     EXPECT_EQ(statusArea.titles().at(2), "Enable Mapping");
 
     // The status menu's toggle runs the same handler.
     ASSERT_TRUE(statusArea.choose(QStringLiteral("Enable Mapping")));
-    EXPECT_TRUE(model->isEnabled());
+    EXPECT_TRUE(model.isEnabled());
     EXPECT_EQ(logCount(kPushedEight), 2);
     EXPECT_EQ(statusArea.titles().at(0), "✓ Mapping Active");
 
     // So does the hot key, while the window is out of the task bar.
-    model->windowDidAppear();
+    model.windowDidAppear();
     ASSERT_TRUE(hotkeys.press());
-    EXPECT_FALSE(model->isEnabled());
+    EXPECT_FALSE(model.isEnabled());
     EXPECT_EQ(statusArea.titles().at(2), "Enable Mapping");
-    EXPECT_EQ(statusArea.liveItems, 1) << "one status item throughout";
+    EXPECT_EQ(statusArea.liveItems(), 1) << "one status item throughout";
 }
 
 TEST_F(ContentViewModelTest, ShowWindowLeavesMenuBarModeAndRemovesTheItem) {
-    model->setMenuBarMode(true);
-    QSignalSpy shows(model.get(), &ContentViewModel::windowShowRequested);
-    QSignalSpy modeChanges(model.get(), &ContentViewModel::isMenuBarModeChanged);
+    model.setMenuBarMode(true);
+    QSignalSpy shows(&model, &ContentViewModel::windowShowRequested);
+    QSignalSpy modeChanges(&model, &ContentViewModel::isMenuBarModeChanged);
 
     ASSERT_TRUE(statusArea.choose(QStringLiteral("Show Window")));
-    EXPECT_FALSE(model->isMenuBarMode());
-    EXPECT_EQ(statusArea.liveItems, 0);
-    EXPECT_EQ(statusArea.showsInTaskbar, std::optional<bool>(true));
+    EXPECT_FALSE(model.isMenuBarMode());
+    EXPECT_EQ(statusArea.liveItems(), 0);
+    EXPECT_EQ(statusArea.showsInTaskbar(), std::optional<bool>(true));
     EXPECT_EQ(shows.count(), 1);
     ASSERT_EQ(modeChanges.count(), 1);
     EXPECT_FALSE(modeChanges.at(0).at(0).toBool());
 
-    model->setEnabled(true);
-    EXPECT_EQ(statusArea.liveItems, 0) << "out of the mode a mapping change creates no item";
+    model.setEnabled(true);
+    EXPECT_EQ(statusArea.liveItems(), 0) << "out of the mode a mapping change creates no item";
 }
 
 TEST_F(ContentViewModelTest, TurningMenuBarModeOnAndOffLeavesNoItemBehind) {
     for (int round = 0; round < 2; ++round) {
-        model->setMenuBarMode(true);
-        EXPECT_EQ(statusArea.liveItems, 1);
-        model->setMenuBarMode(false);
-        EXPECT_FALSE(model->isMenuBarMode());
-        EXPECT_EQ(statusArea.liveItems, 0);
-        EXPECT_EQ(statusArea.showsInTaskbar, std::optional<bool>(true));
+        model.setMenuBarMode(true);
+        EXPECT_EQ(statusArea.liveItems(), 1);
+        model.setMenuBarMode(false);
+        EXPECT_FALSE(model.isMenuBarMode());
+        EXPECT_EQ(statusArea.liveItems(), 0);
+        EXPECT_EQ(statusArea.showsInTaskbar(), std::optional<bool>(true));
     }
 }
 
 TEST_F(ContentViewModelTest, WithoutAStatusAreaMenuBarModeStaysOff) {
     statusArea.available = false;
     testing_support::CapturedStdout captured;
-    model->setMenuBarMode(true);
-    EXPECT_FALSE(model->isMenuBarMode());
-    EXPECT_EQ(statusArea.itemsCreated, 0);
-    EXPECT_FALSE(statusArea.showsInTaskbar.has_value()) << "the window stays in the task bar";
+    model.setMenuBarMode(true);
+    EXPECT_FALSE(model.isMenuBarMode());
+    EXPECT_EQ(statusArea.items.size(), 0u);
+    EXPECT_FALSE(statusArea.showsInTaskbar().has_value()) << "the window stays in the task bar";
     EXPECT_TRUE(captured.text().contains(QStringLiteral("系统托盘")));
 }
 
 TEST_F(ContentViewModelTest, QuitRunsTheApplicationsQuit) {
-    model->setMenuBarMode(true);
+    model.setMenuBarMode(true);
     ASSERT_TRUE(statusArea.choose(QStringLiteral("Quit")));
     EXPECT_EQ(quits, 1);
 }
 
 TEST_F(ContentViewModelTest, SheetCallbackWhileOffStoresTheKeyLeavesTheManagerAndClearsTheSelection) {
     auto controller = connectController();
-    QSignalSpy selections(model.get(), &ContentViewModel::selectedGamepadButtonChanged);
-    model->setSelectedGamepadButton(GamepadButton::buttonB);
-    EXPECT_EQ(model->selectedGamepadButton(), std::optional(GamepadButton::buttonB));
+    QSignalSpy selections(&model, &ContentViewModel::selectedGamepadButtonChanged);
+    model.setSelectedGamepadButton(GamepadButton::buttonB);
+    EXPECT_EQ(model.selectedGamepadButton(), std::optional(GamepadButton::buttonB));
 
-    model->selectKey(KeyboardKey::f5);
+    model.selectKey(KeyboardKey::f5);
     EXPECT_EQ(store.getKeyboardKey(GamepadButton::buttonB), std::optional(KeyboardKey::f5));
-    EXPECT_FALSE(model->selectedGamepadButton().has_value());
+    EXPECT_FALSE(model.selectedGamepadButton().has_value());
     EXPECT_EQ(selections.count(), 2);
     EXPECT_EQ(logCount(QStringLiteral("个按键映射")), 0) << "mapping stays off";
     EXPECT_EQ(escapeTapsAfterPressingB(*controller), 0);
@@ -240,10 +190,10 @@ TEST_F(ContentViewModelTest, SheetCallbackWhileOffStoresTheKeyLeavesTheManagerAn
 
 TEST_F(ContentViewModelTest, SheetCallbackWhileOnTakesEffectAtOnce) {
     auto controller = connectController();
-    model->setEnabled(true);
-    model->setSelectedGamepadButton(GamepadButton::buttonB);
-    model->selectKey(KeyboardKey::space);
-    EXPECT_FALSE(model->selectedGamepadButton().has_value());
+    model.setEnabled(true);
+    model.setSelectedGamepadButton(GamepadButton::buttonB);
+    model.selectKey(KeyboardKey::space);
+    EXPECT_FALSE(model.selectedGamepadButton().has_value());
     // The callback's push and the mappings change handler's: the same list twice.
     EXPECT_EQ(logCount(kPushedEight), 3);
 
@@ -259,18 +209,18 @@ TEST_F(ContentViewModelTest, SheetCallbackWhileOnTakesEffectAtOnce) {
 
 TEST_F(ContentViewModelTest, SelectingAKeyWithNothingSelectedDoesNothing) {
     const QList<ButtonMapping> before = store.mappings();
-    model->selectKey(KeyboardKey::q);
+    model.selectKey(KeyboardKey::q);
     EXPECT_EQ(store.mappings(), before);
 }
 
 TEST_F(ContentViewModelTest, StoreChangesReachTheManagerOnlyWhileOn) {
     store.updateMapping(GamepadButton::menu, KeyboardKey::tab);  // a ninth record
     EXPECT_EQ(logCount(QStringLiteral("个按键映射")), 0);
-    model->setEnabled(true);
+    model.setEnabled(true);
     EXPECT_EQ(logCount(QStringLiteral("🔄 已更新 9 个按键映射")), 1);
     store.updateMapping(GamepadButton::options, KeyboardKey::tab);  // a tenth
     EXPECT_EQ(logCount(QStringLiteral("🔄 已更新 10 个按键映射")), 1);
-    model->setEnabled(false);
+    model.setEnabled(false);
     store.removeMapping(GamepadButton::options);
     EXPECT_EQ(logCount(QStringLiteral("🔄 已更新 9 个按键映射")), 1) << "nothing is passed on while off";
 }
@@ -278,14 +228,16 @@ TEST_F(ContentViewModelTest, StoreChangesReachTheManagerOnlyWhileOn) {
 TEST_F(ContentViewModelTest, RefreshAsksTheManagerForANewPermissionCheck) {
     ASSERT_TRUE(waitUntil([this] { return manager.hasAccessibilityPermission(); }));
     output.trusted = false;
-    model->refreshPermission();
+    model.refreshPermission();
     EXPECT_TRUE(waitUntil([this] { return !manager.hasAccessibilityPermission(); }));
 }
 
 TEST_F(ContentViewModelTest, ActionsHandedOutDoNothingOnceTheWindowStateIsGone) {
-    model->windowDidAppear();
-    model->setMenuBarMode(true);
-    model.reset();
+    auto gone = std::make_unique<ContentViewModel>(
+        ContentViewModel::Services{manager, store, keyboard, hotkeyManager, menuBar, [this] { ++quits; }});
+    gone->windowDidAppear();
+    gone->setMenuBarMode(true);
+    gone.reset();
     EXPECT_TRUE(hotkeys.press());
     EXPECT_TRUE(statusArea.choose(QStringLiteral("Enable Mapping")));
     EXPECT_TRUE(statusArea.choose(QStringLiteral("Quit")));

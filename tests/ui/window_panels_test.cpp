@@ -189,8 +189,8 @@ TEST_F(WindowPanelsTest, PermissionCardPerState) {
         setLanguage(c.language);
         SCOPED_TRACE(c.state);
         EXPECT_TRUE(
-            waitUntil([&] { return manager().isPermissionLimited() == (c.granted && c.reach == x11Only); }));
-        EXPECT_EQ(manager().hasAccessibilityPermission(), c.granted)
+            waitUntil([&] { return manager.isPermissionLimited() == (c.granted && c.reach == x11Only); }));
+        EXPECT_EQ(manager.hasAccessibilityPermission(), c.granted)
             << "a limited reach still posts: the mapped press is sent";
         EXPECT_EQ(find<QLabel>("permissionState")->text(), QString::fromUtf8(c.state));
         EXPECT_EQ(find<ThemedLabel>("permissionState")->color(), c.stateColor);
@@ -215,7 +215,7 @@ TEST_F(WindowPanelsTest, FixOpensTheInstalledHelpPage) {
     EXPECT_EQ(url.toLocalFile(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                  QStringLiteral("/../share/zandrel/input-permission.html")));
     EXPECT_TRUE(QFile::exists(url.toLocalFile())) << "the page is installed beside the program";
-    EXPECT_FALSE(manager().hasAccessibilityPermission()) << "the click changes nothing in the program";
+    EXPECT_FALSE(manager.hasAccessibilityPermission()) << "the click changes nothing in the program";
 }
 
 TEST_F(WindowPanelsTest, MappingSwitchPerState) {
@@ -232,7 +232,7 @@ TEST_F(WindowPanelsTest, MappingSwitchPerState) {
         {true, zh, "激活映射", "刷新系统"},
     };
     for (const Case& c : cases) {
-        model().setEnabled(c.enabled);
+        model.setEnabled(c.enabled);
         setLanguage(c.language);
         SCOPED_TRACE(c.label);
         auto* checkbox = find<QCheckBox>("mappingCheckbox");
@@ -251,12 +251,12 @@ TEST_F(WindowPanelsTest, TickingTheCheckboxRunsTheHandlerAndRefreshChecksAgain) 
     window->show();
     auto* checkbox = find<QCheckBox>("mappingCheckbox");
     QTest::mouseClick(checkbox, Qt::LeftButton, {}, QPoint(8, checkbox->height() / 2));
-    EXPECT_TRUE(model().isEnabled());
+    EXPECT_TRUE(model.isEnabled());
     auto* refresh = find<RetroButton>("refreshButton");
     ASSERT_TRUE(refresh->isVisible());
     output.trusted = false;
     QTest::mouseClick(refresh, Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([this] { return !manager().hasAccessibilityPermission(); }));
+    EXPECT_TRUE(waitUntil([this] { return !manager.hasAccessibilityPermission(); }));
     EXPECT_EQ(find<QLabel>("permissionState")->text(), "DENIED");
 
     // The hot key moves the checkbox too.
@@ -276,7 +276,7 @@ TEST_F(WindowPanelsTest, MenuBarSwitchPerState) {
         {true, zh, "菜单栏模式"},     {false, en, "MENU_BAR_MODE"},
     };
     for (const Case& c : cases) {
-        model().setMenuBarMode(c.on);
+        model.setMenuBarMode(c.on);
         setLanguage(c.language);
         SCOPED_TRACE(c.label);
         auto* checkbox = find<QCheckBox>("menuBarCheckbox");
@@ -292,16 +292,16 @@ TEST_F(WindowPanelsTest, MenuBarCheckboxFollowsShowWindowAndAMissingStatusArea) 
     window->show();
     auto* checkbox = find<QCheckBox>("menuBarCheckbox");
     checkbox->click();
-    EXPECT_TRUE(model().isMenuBarMode());
-    EXPECT_EQ(statusArea.liveItems, 1);
+    EXPECT_TRUE(model.isMenuBarMode());
+    EXPECT_EQ(statusArea.liveItems(), 1);
     ASSERT_TRUE(statusArea.choose(QStringLiteral("Show Window")));
     EXPECT_FALSE(checkbox->isChecked());
     EXPECT_TRUE(find<QLabel>("menuBarHint")->isHidden());
-    EXPECT_EQ(statusArea.liveItems, 0);
+    EXPECT_EQ(statusArea.liveItems(), 0);
 
     statusArea.available = false;
     checkbox->click();
-    EXPECT_FALSE(model().isMenuBarMode());
+    EXPECT_FALSE(model.isMenuBarMode());
     EXPECT_FALSE(checkbox->isChecked()) << "the checkbox shows the mode, which stayed off";
 }
 
@@ -316,10 +316,10 @@ TEST_F(WindowPanelsTest, ASelectedButtonPresentsTheKeyPickerUntilAKeyIsChosen) {
         return nullptr;
     };
     EXPECT_EQ(picker(), nullptr);
-    model().setSelectedGamepadButton(GamepadButton::rightShoulder);
+    model.setSelectedGamepadButton(GamepadButton::rightShoulder);
     ASSERT_TRUE(waitUntil([&] { return picker() != nullptr; }));
     EXPECT_EQ(picker()->gamepadButton(), GamepadButton::rightShoulder);
-    model().selectKey(KeyboardKey::f1);
+    model.selectKey(KeyboardKey::f1);
     EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
     EXPECT_EQ(content().mappingStore().getKeyboardKey(GamepadButton::rightShoulder),
               std::optional(KeyboardKey::f1));
@@ -330,8 +330,8 @@ TEST_F(WindowPanelsTest, ALanguageSwitchRedrawsEveryPanel) {
     auto controller = connectController(QStringLiteral("Pad"));
     press(*controller, GamepadButton::buttonB);
     setPermission(false);
-    model().setEnabled(true);
-    model().setMenuBarMode(true);
+    model.setEnabled(true);
+    model.setMenuBarMode(true);
     const auto visibleTexts = [this] {
         std::map<QObject*, QString> texts;
         for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -396,10 +396,10 @@ TEST_F(WindowPanelsTest, ColumnsAtTheIdealWidth) {
     const QList<RetroCard*> cards =
         find<QWidget>("leftColumn")->findChildren<RetroCard*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(cards.size(), 7);
-    const QStringList order = {
-        "connectionStatusViewCard",    "permissionStatusViewCard", "toggleViewCard",
-        "joystickMouseViewCard",       "menuBarModeViewCard",      "gamepadDetailsViewCard",
-        "supportedControllersViewCard"};
+    const QStringList order = {"connectionStatusViewCard",    "permissionStatusViewCard",
+                               "mappingSwitchViewCard",       "joystickMouseViewCard",
+                               "menuBarModeViewCard",         "gamepadDetailsViewCard",
+                               "supportedControllersViewCard"};
     QWidget* mappingList = find<QWidget>("mappingListView");
     const QRect list(mappingList->mapTo(column, QPoint(0, 0)), mappingList->size());
     const QRect header = bodyIn(find<HeaderView>("headerView"));

@@ -22,8 +22,8 @@ TEST_F(WindowScreenshotTest, WholeWindowInEachLanguage) {
     auto controller = connectController(QStringLiteral("Xbox Wireless Controller"));
     press(*controller, GamepadButton::buttonB);
     setPermission(false);
-    model().setEnabled(true);
-    model().setMenuBarMode(true);
+    model.setEnabled(true);
+    model.setMenuBarMode(true);
     window->resize(1100, 800);
     window->show();
     processEventsFor(std::chrono::milliseconds(300));

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "support/ObjectGraphFixture.h"
 
 #include "ui/AppTheme.h"
 #include "ui/KeyPickerCell.h"
@@ -58,10 +58,11 @@ TEST(KeyPickerGroups, EveryKeyOnceInRowsOfTheGroupsColumns) {
     }
 }
 
-class KeyPickerTest : public PanelTest {};
+class KeyPickerTest : public ObjectGraphFixture {};
 
 TEST_F(KeyPickerTest, LaysOutSixGroupsAndMarksTabAsTheFirstCellOfActionsSecondRow) {
-    KeyPickerView view(GamepadButton::buttonY, KeyboardKey::tab, [](KeyboardKey) {});
+    KeyPickerView view(
+        GamepadButton::buttonY, KeyboardKey::tab, [](KeyboardKey) {}, localization);
     view.show();
     EXPECT_EQ(view.size(), QSize(580, 680));
 
@@ -118,13 +119,14 @@ TEST_F(KeyPickerTest, LaysOutSixGroupsAndMarksTabAsTheFirstCellOfActionsSecondRo
 
 TEST_F(KeyPickerTest, AButtonWithoutMappingMarksNoCellAndClickingTheMarkedKeyStillSelectsIt) {
     std::vector<KeyboardKey> chosen;
-    KeyPickerView unmapped(GamepadButton::buttonA, std::nullopt,
-                           [&](KeyboardKey key) { chosen.push_back(key); });
+    KeyPickerView unmapped(
+        GamepadButton::buttonA, std::nullopt, [&](KeyboardKey key) { chosen.push_back(key); }, localization);
     EXPECT_TRUE(std::none_of(unmapped.cells().begin(), unmapped.cells().end(),
                              [](const KeyPickerCell* cell) { return cell->isCurrent(); }));
 
-    KeyPickerView view(GamepadButton::buttonA, KeyboardKey::f7,
-                       [&](KeyboardKey key) { chosen.push_back(key); });
+    KeyPickerView view(
+        GamepadButton::buttonA, KeyboardKey::f7, [&](KeyboardKey key) { chosen.push_back(key); },
+        localization);
     view.show();
     auto* f7 = view.findChild<KeyPickerCell*>("keyPickerCell.f7");
     ASSERT_TRUE(f7->isCurrent());
@@ -136,14 +138,15 @@ TEST_F(KeyPickerTest, AButtonWithoutMappingMarksNoCellAndClickingTheMarkedKeySti
 }
 
 TEST_F(KeyPickerTest, TitlesAndKeyNamesFollowTheLanguage) {
-    KeyPickerView view(GamepadButton::leftShoulder, std::nullopt, [](KeyboardKey) {});
+    KeyPickerView view(
+        GamepadButton::leftShoulder, std::nullopt, [](KeyboardKey) {}, localization);
     EXPECT_EQ(view.titleText(), "SELECT_KEY::" + englishName(GamepadButton::leftShoulder).toUpper());
     EXPECT_EQ(view.findChild<KeyPickerCell*>("keyPickerCell.space")->text(),
               englishName(KeyboardKey::space).toUpper());
     auto* close = view.findChild<KeyPickerCloseButton*>();
     EXPECT_EQ(close->text(), "[X]");
 
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(view.titleText(), "选择按键::" + chineseName(GamepadButton::leftShoulder));
     for (const KeyPickerCell* cell : view.cells()) {
         EXPECT_EQ(cell->text(), chineseName(cell->key()).toUpper());
@@ -153,7 +156,7 @@ TEST_F(KeyPickerTest, TitlesAndKeyNamesFollowTheLanguage) {
     EXPECT_EQ(close->text(), "[X]");
 }
 
-class KeyPickerSheetTest : public PanelTest {
+class KeyPickerSheetTest : public ObjectGraphFixture {
 protected:
     KeyPickerSheetTest() {
         window.resize(1100, 800);
@@ -168,7 +171,7 @@ protected:
     }
 
     QWidget window;
-    KeyPickerSheet sheet{model, &window};
+    KeyPickerSheet sheet{model, localization, &window};
 };
 
 TEST_F(KeyPickerSheetTest, ChoosingAKeyStoresItAndCloses) {

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "support/ObjectGraphFixture.h"
 
 #include "ui/AppTheme.h"
 #include "ui/FramedBox.h"
@@ -54,14 +54,14 @@ QColor overWhite(const QColor& color) {
     return QColor(blend(color.red()), blend(color.green()), blend(color.blue()));
 }
 
-class MappingListTest : public PanelTest {
+class MappingListTest : public ObjectGraphFixture {
 protected:
     MappingListTest() {
         view.resize(800, 900);
         view.show();
     }
 
-    MappingListView view{model};
+    MappingListView view{model, localization};
 };
 
 TEST_F(MappingListTest, ShowsSixteenRowsInButtonOrderWithFifteenDividers) {
@@ -87,7 +87,7 @@ TEST_F(MappingListTest, RowTextsFollowTheStoreAndTheLanguage) {
     store.removeMapping(GamepadButton::buttonA);
     for (const AppLanguage language : kAllAppLanguages) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        LocalizationManager::shared().setCurrentLanguage(language);
+        localization.setCurrentLanguage(language);
         auto* title = view.findChild<ThemedLabel*>(QStringLiteral("mappingListTitle"));
         EXPECT_EQ(title->text(), localized(language, "MACRO_CONFIGURATION", "宏配置"));
         for (const GamepadButton button : kAllGamepadButtons) {
@@ -145,7 +145,7 @@ TEST_F(MappingListTest, TheOfflineTagFollowsTheMappingSwitch) {
     EXPECT_FALSE(tag()->isVisible());
     model.setEnabled(false);
     EXPECT_TRUE(tag()->isVisible());
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(tag()->text(), "[ 离线 ]");
 }
 

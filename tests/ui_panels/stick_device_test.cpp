@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "support/ObjectGraphFixture.h"
 
 #include "output/JoystickMouseController.h"
 #include "ui/AppTheme.h"
@@ -21,13 +21,13 @@ using testing_support::CapturedStdout;
 constexpr const char* kStarted = "✅ 启动摇杆触摸屏滚动控制";
 constexpr const char* kStopped = "🛑 停止摇杆触摸屏滚动控制";
 
-class StickPanelTest : public PanelTest {
+class StickPanelTest : public ObjectGraphFixture {
 protected:
     StickPanelTest() { view.show(); }
     ~StickPanelTest() override { stick.stop(); }
 
     JoystickMouseController stick{output};
-    JoystickMouseView view{stick};
+    JoystickMouseView view{stick, localization};
 };
 
 TEST_F(StickPanelTest, TheSwitchShowsTheSettingsAndStartsAndStopsTheStickOnce) {
@@ -68,11 +68,11 @@ TEST_F(StickPanelTest, TheSwitchShowsTheSettingsAndStartsAndStopsTheStickOnce) {
     EXPECT_EQ(out.lines().count(kStarted), 2);
 }
 
-TEST_F(PanelTest, TheValueFoundWhenThePanelIsBuiltStartsNothing) {
+TEST_F(ObjectGraphFixture, TheValueFoundWhenThePanelIsBuiltStartsNothing) {
     JoystickMouseController stick(output);
     stick.setEnabled(true);
     CapturedStdout out;
-    JoystickMouseView view(stick);
+    JoystickMouseView view(stick, localization);
     EXPECT_TRUE(view.toggle()->isChecked());
     EXPECT_FALSE(stick.isRunning());
     EXPECT_EQ(out.lines().count(kStarted), 0);
@@ -120,28 +120,28 @@ TEST_F(StickPanelTest, SettingsWrittenElsewhereShowOnTheSlidersAndTheLanguageCha
     EXPECT_EQ(view.deadzoneSlider()->slider()->value(), 5);
     EXPECT_EQ(view.deadzoneSlider()->labelText(), "DEADZONE: 0.30");
     EXPECT_EQ(view.scrollSlider()->slider()->value(), 13);
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(view.toggle()->text(), "摇杆控制");
     EXPECT_EQ(view.mouseSlider()->labelText(), "鼠标指针: 15.0");
     EXPECT_EQ(view.scrollSlider()->labelText(), "滚动速度: 7.5");
     EXPECT_EQ(view.deadzoneSlider()->labelText(), "死区: 0.30");
 }
 
-class DevicePanelTest : public PanelTest {
+class DevicePanelTest : public ObjectGraphFixture {
 protected:
     DevicePanelTest() {
         details.show();
         supported.show();
     }
 
-    GamepadDetailsView details{manager};
-    SupportedControllersView supported{manager};
+    GamepadDetailsView details{manager, localization};
+    SupportedControllersView supported{manager, localization};
 };
 
 TEST_F(DevicePanelTest, ANonExtendedPadReadsExtNoInAccentWithoutTheProbeButton) {
     connectController("Generic Joystick", "Gamepad", false);
     for (const AppLanguage language : kAllAppLanguages) {
-        LocalizationManager::shared().setCurrentLanguage(language);
+        localization.setCurrentLanguage(language);
         EXPECT_EQ(details.extLine()->text(), localized(language, "EXT : NO", "扩展 : 否"));
         EXPECT_EQ(details.extLine()->color(), AppTheme::accent());
         EXPECT_EQ(details.typeLine()->text(),
@@ -165,7 +165,7 @@ TEST_F(DevicePanelTest, AnExtendedPadReadsExtYesAndItsProbeButtonStartsTheProbe)
     ASSERT_TRUE(details.probeButton()->isVisible());
     EXPECT_EQ(details.probeButton()->text(), "START_PROBE");
     EXPECT_EQ(details.probeButton()->width(), details.width());
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::chinese);
+    localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(details.extLine()->text(), "扩展 : 是");
     EXPECT_EQ(details.probeButton()->text(), "开始探测");
 }
@@ -208,7 +208,7 @@ TEST_F(DevicePanelTest, FamilyNamesNoteAndDownloadFollowTheLanguageAndOpenTheXpa
         {ControllerType::switchPro, {"Switch Pro (Bluetooth)", "Switch Pro（蓝牙）"}},
     };
     for (const AppLanguage language : kAllAppLanguages) {
-        LocalizationManager::shared().setCurrentLanguage(language);
+        localization.setCurrentLanguage(language);
         for (const auto& [type, name] : names) {
             EXPECT_EQ(supported.familyName(type)->text(), localized(language, name.first, name.second));
         }

@@ -58,9 +58,9 @@ TEST(WaylandWindow, TheWindowItsSheetMenuAndTrayWorkOnQtsWaylandPlatform) {
         [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcher).value(); },
         10s));
 
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
     CapturedStdout out;
     ZandrelApp app;
+    app.localization().setCurrentLanguage(AppLanguage::english);
     MainWindow& window = app.window();
     window.present();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -99,9 +99,9 @@ TEST(WaylandWindow, TheWindowItsSheetMenuAndTrayWorkOnQtsWaylandPlatform) {
     EXPECT_TRUE(waitUntil([&] { return menu->isVisible(); }));
     language->actionFor(AppLanguage::chinese)->trigger();
     menu->hide();
-    EXPECT_EQ(LocalizationManager::shared().currentLanguage(), AppLanguage::chinese);
+    EXPECT_EQ(app.localization().currentLanguage(), AppLanguage::chinese);
     EXPECT_TRUE(waitUntil([&] { return state->text() == QStringLiteral("受限"); }));
-    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+    app.localization().setCurrentLanguage(AppLanguage::english);
 
     // Menu-bar mode: the tray icon comes, the window stays, one line says the taskbar entry stays.
     auto* menuBarMode = window.findChild<QCheckBox*>(QStringLiteral("menuBarCheckbox"));

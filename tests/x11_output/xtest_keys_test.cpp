@@ -2,6 +2,7 @@
 #include "output/KeyboardSimulator.h"
 #include "platform/x11/XTestOutput.h"
 #include "support/FakeInputOutput.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/XKeyReceiver.h"
 
 #include <X11/keysym.h>
@@ -144,10 +145,11 @@ TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
 }
 
 TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
-    LocalizationManager::shared();           // created on the main thread before the simulator follows it
+    FakeKeyValueStore settings;
+    LocalizationManager localization(settings);
     FakeInputOutput recorded(output.get());  // when the simulator posted each event
     {
-        KeyboardSimulator simulator(recorded);
+        KeyboardSimulator simulator(recorded, localization);
         simulator.pressKey(KeyboardKey::space);
         simulator.pressKey(KeyboardKey::returnKey);
         simulator.pressKey(KeyboardKey::num7);

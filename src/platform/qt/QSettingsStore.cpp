@@ -1,8 +1,8 @@
 #include "platform/qt/QSettingsStore.h"
 
-#include <QFile>
+#include "platform/PrintLine.h"
 
-#include <cstdio>
+#include <QFile>
 
 QSettingsStore::QSettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
@@ -48,12 +48,6 @@ void QSettingsStore::keepUnreadableFile() {
     const QString copy = path + QStringLiteral(".unreadable");
     QFile::remove(copy);
     const bool kept = QFile::copy(path, copy);
-    std::printf("⚠️  设置文件无法解析: %s%s\n", qUtf8Printable(path),
-                kept ? qUtf8Printable(QStringLiteral("，原文件已另存为 ") + copy) : "，无法另存原文件");
-    std::fflush(stdout);
-}
-
-KeyValueStore& defaultSettingsStore() {
-    static QSettingsStore store;
-    return store;
+    printLine(QStringLiteral("⚠️  设置文件无法解析: ") + path +
+              (kept ? QStringLiteral("，原文件已另存为 ") + copy : QStringLiteral("，无法另存原文件")));
 }

@@ -1,30 +1,26 @@
 #include "platform/qt/QtStatusItemTaskbar.h"
 
+#include "platform/x11/XcbPointer.h"
+
 #include <QGuiApplication>
 #include <QList>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-        &std::free);
+    XcbPointer<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
-    ReplyPtr<xcb_query_tree_reply_t> reply(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    XcbPointer<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
@@ -47,10 +43,8 @@ void requestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t 
 // An unmapped window carries its initial state in the property, which Qt keeps when it maps the window.
 void writeState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wmState, xcb_atom_t state,
                 bool set) {
-    ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, wmState, XCB_ATOM_ATOM, 0, 1024), nullptr),
-        &std::free);
+    XcbPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, wmState, XCB_ATOM_ATOM, 0, 1024), nullptr));
     QList<xcb_atom_t> atoms;
     if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

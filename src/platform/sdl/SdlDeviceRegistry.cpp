@@ -43,14 +43,8 @@ void SdlDeviceRegistry::handle(const SDL_Event& event) {
 }
 
 void SdlDeviceRegistry::closeAll() {
-    for (auto& [instance, device] : m_devices) {
-        m_inputWatch.unwatch(instance);
-        if (device.gameController) {
-            SDL_GameControllerClose(device.gameController);
-        }
-        if (const auto& profile = device.controller->profile()) {
-            profile->markDisconnected();
-        }
+    for (const auto& [instance, device] : m_devices) {
+        release(instance, device);
     }
     m_devices.clear();
 }
@@ -110,6 +104,11 @@ void SdlDeviceRegistry::close(SDL_JoystickID instance) {
     }
     const Device device = found->second;
     m_devices.erase(found);
+    release(instance, device);
+    m_listener.removed(device.controller);
+}
+
+void SdlDeviceRegistry::release(SDL_JoystickID instance, const Device& device) {
     m_inputWatch.unwatch(instance);
     if (device.gameController) {
         SDL_GameControllerClose(device.gameController);
@@ -117,7 +116,6 @@ void SdlDeviceRegistry::close(SDL_JoystickID instance) {
     if (const auto& profile = device.controller->profile()) {
         profile->markDisconnected();
     }
-    m_listener.removed(device.controller);
 }
 
 void SdlDeviceRegistry::applyButton(SDL_JoystickID instance, int sdlButton, bool pressed) {

@@ -45,7 +45,10 @@ private:
 
     std::shared_ptr<SdlController> open(int deviceIndex);
     static std::shared_ptr<SdlGamepadProfile> makeProfile(SDL_GameController* gameController);
+    // Closes the device and tells the listener.
     void close(SDL_JoystickID instance);
+    // Stops watching the device, closes its SDL handle and marks its snapshot disconnected.
+    void release(SDL_JoystickID instance, const Device& device);
     void applyButton(SDL_JoystickID instance, int sdlButton, bool pressed);
     void applyAxis(SDL_JoystickID instance, int sdlAxis, int value);
     std::shared_ptr<SdlGamepadProfile> profileOf(SDL_JoystickID instance) const;

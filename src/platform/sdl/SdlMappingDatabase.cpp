@@ -1,11 +1,13 @@
 #include "platform/sdl/SdlMappingDatabase.h"
 
+#include "platform/PrintLine.h"
+#include "platform/sdl/SdlMessages.h"
+
 #include <SDL2/SDL_gamecontroller.h>
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
 
 int addMappingDatabase(const QString& path) {
     if (path.isEmpty()) {
@@ -13,16 +15,14 @@ int addMappingDatabase(const QString& path) {
     }
     const QByteArray shownPath = path.toUtf8();
     if (!QFileInfo(path).isFile()) {
-        std::printf("💡 未找到手柄映射文件 %s（可选）\n", shownPath.constData());
-        std::fflush(stdout);
+        printLine(sdl_messages::mappingDatabaseMissing(shownPath.toStdString()));
         return 0;
     }
     const int added = SDL_GameControllerAddMappingsFromFile(shownPath.constData());
     if (added < 0) {
-        std::printf("⚠️  无法读取手柄映射文件 %s: %s\n", shownPath.constData(), SDL_GetError());
+        printLine(sdl_messages::mappingDatabaseUnreadable(shownPath.toStdString(), SDL_GetError()));
     } else {
-        std::printf("🎮 已从 %s 添加 %d 个手柄映射\n", shownPath.constData(), added);
+        printLine(sdl_messages::mappingDatabaseAdded(shownPath.toStdString(), added));
     }
-    std::fflush(stdout);
     return std::max(added, 0);
 }

@@ -1,11 +1,12 @@
 #include "platform/sdl/SdlThread.h"
 
+#include "platform/PrintLine.h"
 #include "platform/sdl/SdlMappingDatabase.h"
+#include "platform/sdl/SdlMessages.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <future>
 
 #include <sys/eventfd.h>
@@ -100,8 +101,7 @@ bool SdlThread::initialise(const QString& mappingDatabasePath) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::printf("❌ SDL 手柄子系统初始化失败: %s\n", SDL_GetError());
-        std::fflush(stdout);
+        printLine(sdl_messages::initFailed(SDL_GetError()));
         return false;
     }
     addMappingDatabase(mappingDatabasePath);

@@ -1,8 +1,9 @@
 #include "platform/sdl/SdlVirtualPad.h"
 
+#include "platform/ControllerServices.h"
 #include "platform/sdl/SdlElementTable.h"
-#include "platform/sdl/SdlServices.h"
 #include "platform/sdl/SdlThread.h"
+#include "platform/sdl/SdlThreadHost.h"
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_joystick.h>
@@ -57,13 +58,13 @@ void detachDevice(SdlVirtualPad::Device& device) {
 
 std::unique_ptr<SdlVirtualPad> SdlVirtualPad::attach(ControllerServices& services,
                                                      const VirtualPadIdentity& identity) {
-    auto* sdlServices = dynamic_cast<SdlServices*>(&services);
-    if (!sdlServices) {
+    auto* host = dynamic_cast<SdlThreadHost*>(&services);
+    if (!host) {
         return nullptr;
     }
     auto device = std::make_shared<Device>();
     const QByteArray name = identity.name.toUtf8();
-    const bool ran = sdlServices->sdlThread()->call([&] {
+    const bool ran = host->sdlThread()->call([&] {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = identity.gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -95,7 +96,7 @@ std::unique_ptr<SdlVirtualPad> SdlVirtualPad::attach(ControllerServices& service
     if (!ran || !device->joystick) {
         return nullptr;
     }
-    return std::make_unique<SdlVirtualPad>(sdlServices->sdlThread(), std::move(device));
+    return std::make_unique<SdlVirtualPad>(host->sdlThread(), std::move(device));
 }
 
 SdlVirtualPad::SdlVirtualPad(std::shared_ptr<SdlThread> thread, std::shared_ptr<Device> device)

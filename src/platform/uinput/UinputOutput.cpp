@@ -1,13 +1,13 @@
 #include "platform/uinput/UinputOutput.h"
 
 #include "platform/EvdevKeyCodes.h"
+#include "platform/PrintLine.h"
 #include "platform/ScrollNotches.h"
 #include "platform/uinput/EvdevEventWriter.h"
 #include "platform/uinput/UinputDevice.h"
 
 #include <linux/input.h>
 
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -85,8 +85,7 @@ std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique
     QString reason;
     auto device = UinputDevice::create(path, reason);
     if (!device) {
-        std::printf("⚠️  uinput 不可用: %s\n", reason.toUtf8().constData());
-        std::fflush(stdout);
+        printLine(QStringLiteral("⚠️  uinput 不可用: ") + reason);
         if (whyNot) {
             *whyNot = reason;
         }

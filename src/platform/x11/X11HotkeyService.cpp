@@ -2,13 +2,13 @@
 
 #include "platform/MainQueue.h"
 #include "platform/x11/X11HotkeyKeysym.h"
+#include "platform/x11/XcbPointer.h"
 
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -40,9 +40,6 @@ struct ConnectionDeleter {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // Status when the keyboard has no key for the keysym.
 constexpr int noKeyStatus = -2;
@@ -119,11 +116,9 @@ private:
     std::optional<xcb_keycode_t> keycodeFor(std::uint32_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(m_connection.get());
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        ReplyPtr<xcb_get_keyboard_mapping_reply_t> mapping(
-            xcb_get_keyboard_mapping_reply(
-                m_connection.get(), xcb_get_keyboard_mapping(m_connection.get(), setup->min_keycode, count),
-                nullptr),
-            &std::free);
+        XcbPointer<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+            m_connection.get(), xcb_get_keyboard_mapping(m_connection.get(), setup->min_keycode, count),
+            nullptr));
         if (!mapping) {
             return std::nullopt;
         }
@@ -147,7 +142,7 @@ private:
         int status = 0;
         // Another client's grab is refused asynchronously (BadAccess): each check waits for its reply.
         for (const xcb_void_cookie_t cookie : cookies) {
-            ReplyPtr<xcb_generic_error_t> error(xcb_request_check(m_connection.get(), cookie), &std::free);
+            XcbPointer<xcb_generic_error_t> error(xcb_request_check(m_connection.get(), cookie));
             if (error && status == 0) {
                 status = error->error_code;
             }
@@ -168,7 +163,7 @@ private:
 
     void readEvents() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get())) {
-            const ReplyPtr<xcb_generic_event_t> owned(event, &std::free);
+            const XcbPointer<xcb_generic_event_t> owned(event);
             handle(*event);
         }
         if (xcb_connection_has_error(m_connection.get())) {

@@ -1,36 +1,14 @@
 #pragma once
 
-#include "platform/HotkeyService.h"
 #include "platform/StatusItemService.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
-
-// A hot-key service that records what it is asked and lets the test press the combination.
-class FakeHotkeyService final : public HotkeyService {
-public:
-    struct Registration {
-        KeyboardKey key;
-        std::uint32_t modifiers;
-        HotkeyIdentity identity;
-    };
-
-    int registerHotkey(KeyboardKey key, std::uint32_t modifiers, HotkeyIdentity identity,
-                       std::function<void()> onPress) override;
-    void unregisterHotkey() override;
-    void setOutcomeHandler(OutcomeHandler handler) override { outcomeHandler = std::move(handler); }
-
-    // Runs the held callback, as a press of the combination would.
-    void press();
-
-    int nextStatus = 0;
-    std::vector<Registration> registrations;
-    int unregisterCount = 0;
-    std::function<void()> onPress;
-    OutcomeHandler outcomeHandler;  // what a backend that answers later calls
-};
 
 // What a fake status item was given; kept by the test after the item is gone.
 struct FakeStatusItemRecord {
@@ -42,6 +20,8 @@ struct FakeStatusItemRecord {
     bool isRemoved = false;
 };
 
+// A status area that records every item it made, their menus and the task-bar requests, and lets the test
+// choose an entry of the live item's menu. Main thread.
 class FakeStatusItemService final : public StatusItemService {
 public:
     bool isAvailable() const override { return available; }
@@ -50,9 +30,23 @@ public:
     void setShowsInTaskbar(QWidget& window, bool shows) override;
     bool canLeaveTaskbar() const override { return leavesTaskbar; }
 
+    // Items not yet removed.
+    int liveItems() const;
+    // Menus given to any item so far.
+    int menusSet() const;
+    // The last task-bar request, if any.
+    std::optional<bool> showsInTaskbar() const;
+    // The live item's menu, separators as "---"; empty when there is no live item.
+    QStringList titles() const;
+    // Runs the action of the live item's entry titled `title`; false when there is none.
+    bool choose(const QString& title);
+
     bool available = true;
     bool leavesTaskbar = true;
     std::vector<std::shared_ptr<FakeStatusItemRecord>> items;
     // (window, shows) per call.
     std::vector<std::pair<QWidget*, bool>> taskbarCalls;
+
+private:
+    FakeStatusItemRecord* liveItem() const;
 };

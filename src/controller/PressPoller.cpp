@@ -1,0 +1,59 @@
+#include "controller/PressPoller.h"
+
+#include "platform/ControllerServices.h"
+#include "platform/PeriodicThread.h"
+
+#include <array>
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{50};
+
+// The order in which the poller reads the elements; handlers are installed in the enum's order.
+constexpr std::array<GamepadButton, kGamepadButtonCount> kPollOrder = {
+    GamepadButton::buttonA,     GamepadButton::buttonB,        GamepadButton::buttonX,
+    GamepadButton::buttonY,     GamepadButton::leftShoulder,   GamepadButton::rightShoulder,
+    GamepadButton::leftTrigger, GamepadButton::rightTrigger,   GamepadButton::dpadUp,
+    GamepadButton::dpadDown,    GamepadButton::dpadLeft,       GamepadButton::dpadRight,
+    GamepadButton::menu,        GamepadButton::leftThumbstick, GamepadButton::rightThumbstick,
+    GamepadButton::options,
+};
+
+}  // namespace
+
+PressPoller::PressPoller(std::function<void(GamepadButton)> dispatch) : m_dispatch(std::move(dispatch)) {}
+
+PressPoller::~PressPoller() {
+    stop();
+}
+
+void PressPoller::start(std::shared_ptr<GamepadProfile> gamepad) {
+    m_table.markDispatched(*gamepad);
+    m_profile = gamepad;
+    // Joins the earlier poller: a tick in progress completes and its hand-offs still arrive.
+    m_thread.reset();
+    // After a late tick the rhythm restarts from the tick's end.
+    m_thread = std::make_unique<PeriodicThread>(PeriodicThread::Schedule{.period = kPollInterval},
+                                                [this, gamepad] { pollGamepadState(*gamepad); });
+}
+
+void PressPoller::stop() {
+    m_thread.reset();
+}
+
+void PressPoller::pollGamepadState(const GamepadProfile& gamepad) {
+    if (!m_table.isMappingOn()) {
+        return;
+    }
+    for (GamepadButton button : kPollOrder) {
+        if (!gamepad.hasElement(button)) {
+            continue;
+        }
+        const std::uint64_t presses = m_table.claimMappedPresses(button, gamepad.pressCount(button));
+        for (std::uint64_t i = 0; i < presses; ++i) {
+            // Dropped if the poller is gone by then.
+            m_mailbox.post([this, button] { m_dispatch(button); });
+        }
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/KeyValueStore.h"
+
+#include <QMap>
+
+// Settings held in memory only: nothing is read from or written to a file. Main thread only.
+class FakeKeyValueStore final : public KeyValueStore {
+public:
+    std::optional<QVariant> value(const QString& key) const override {
+        const auto found = values.constFind(key);
+        return found == values.cend() ? std::nullopt : std::optional(*found);
+    }
+    void setValue(const QString& key, const QVariant& value) override { values.insert(key, value); }
+    bool sync() override { return syncSucceeds; }
+    QString location() const override { return QStringLiteral("(memory)"); }
+
+    QMap<QString, QVariant> values;
+    bool syncSucceeds = true;
+};
