@@ -6,7 +6,6 @@
 # build tree and an installation under any prefix.
 include(GNUInstallDirs)
 
-set(ZANDREL_APP_ID org.zandrel.Zandrel)
 # No licence has been chosen for Zandrel yet; software centres show this as proprietary.
 set(ZANDREL_PROJECT_LICENSE LicenseRef-proprietary)
 set(ZANDREL_PACKAGE_MAINTAINER "The Zandrel developers <developers@zandrel.org>"
