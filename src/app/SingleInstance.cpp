@@ -38,7 +38,8 @@ SingleInstance::Holder SingleInstance::claimByLock() {
         return Holder::thisProcess;
     }
     m_lock = std::make_unique<QLockFile>(QDir(directory).filePath(QStringLiteral(ZANDREL_APP_ID ".lock")));
-    // The lock is held for the program's whole life: only a dead owner makes it stale, never its age.
+    // The lock is held for the program's whole life: only a dead owner makes it stale, never its age
+    // (QLockFile's own flock guards a live owner too, where the file system has flock).
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
         return Holder::thisProcess;
