@@ -5,6 +5,7 @@
 // bench_app (the program with a virtual controller) where a press is needed, the program itself otherwise.
 #include "app/Version.h"
 #include "support/HostileProgram.h"
+#include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -24,7 +25,6 @@
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -115,49 +115,6 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// The process's main window: a top-level window with its _NET_WM_PID and the window's title.
-Window windowOf(qint64 pid) {
-    const DisplayPtr connection(XOpenDisplay(nullptr));
-    Display* display = connection.get();
-    if (!display) {
-        return 0;
-    }
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long remaining = 0;
-            unsigned char* data = nullptr;
-            char* name = nullptr;
-            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                   &items, &remaining, &data) == Success &&
-                data && items == 1 &&
-                *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid) &&
-                XFetchName(display, children[i], &name) && name &&
-                QString::fromUtf8(name).startsWith(QStringLiteral("ORVANDEL"))) {
-                found = children[i];
-            }
-            if (data) {
-                XFree(data);
-            }
-            if (name) {
-                XFree(name);
-            }
-        }
-        if (children) {
-            XFree(children);
-        }
-    }
-    return found;
-}
-
 // Whether `window` is above every other viewable top-level window.
 bool isOnTop(Window window) {
     const DisplayPtr connection(XOpenDisplay(nullptr));
@@ -190,7 +147,7 @@ TEST(ControlProgram, ASecondStartShowsTheFirstsWindowOpensNothingAndAPressStillT
     ASSERT_TRUE(first.start({"--pad", "--mapping", "--press-on-input"}, kPushed))
         << qPrintable(first.program().output());
     Window window = 0;
-    ASSERT_TRUE(waitUntil([&] { return (window = windowOf(first.program().pid())) != 0; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return (window = mainWindowOf(first.program().pid())) != 0; }, 10s));
 
     XKeyReceiver receiver;  // comes on top of the first's window and takes the focus
     ASSERT_TRUE(receiver.isOpen()) << receiver.error();
