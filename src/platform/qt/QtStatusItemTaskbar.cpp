@@ -58,10 +58,6 @@ void writeState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wm
                         static_cast<std::uint32_t>(atoms.size()), atoms.constData());
 }
 
-}  // namespace
-
-namespace {
-
 // The xcb connection of an X11 platform, none elsewhere. Qt's offscreen platform offers the X11 interface
 // too when a display is set, without an xcb connection.
 xcb_connection_t* xcbConnection() {
