@@ -12,7 +12,7 @@ namespace autostart {
 
 namespace {
 
-// Characters that make an Exec argument need quotes (the desktop entry specification's reserved set).
+// Characters that make an Exec argument need quotes (the reserved characters of the desktop entry format).
 bool isReserved(QChar c) {
     return QStringLiteral(" \t\n\"'\\><~|&;$*?#()`").contains(c);
 }

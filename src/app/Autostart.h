@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// Starting Zandrel at login: the autostart entry of the freedesktop autostart specification,
+// Starting Zandrel at login: the autostart entry that freedesktop desktops run at login,
 // $XDG_CONFIG_HOME/autostart/org.zandrel.Zandrel.desktop (~/.config/autostart/… without XDG_CONFIG_HOME),
 // which starts this program in menu-bar mode. Any thread; touches only that file.
 namespace autostart {
