@@ -1,12 +1,14 @@
 // The whole program (ZandrelApp) with the switches a user would click, and optionally an SDL virtual
-// controller attached, for the idle-CPU and memory benchmarks: the real program cannot get a controller
-// on a machine without one.
+// controller attached, for the idle-CPU and memory benchmarks and for the tests that need a press: the
+// real program cannot get a controller on a machine without one. It is the session's one instance as the
+// program is (a later start of either hands over to it).
 //   --pad        attach a virtual Xbox controller and wait until the manager has it
 //   --mapping    click the mapping switch on
 //   --stick      click stick control on
 //   --menu-bar   click menu-bar mode on
 //   --press-on-input  press and release A on the virtual controller for every line read on standard
 //                input (the signal tests hold a tap this way)
+#include "app/SingleInstance.h"
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
 #include "platform/sdl/SdlVirtualPad.h"
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
         stick = stick || std::strcmp(argv[i], "--stick") == 0;
         menuBar = menuBar || std::strcmp(argv[i], "--menu-bar") == 0;
         pressOnInput = pressOnInput || std::strcmp(argv[i], "--press-on-input") == 0;
+    }
+    const SingleInstance instance;
+    if (!instance.isFirst()) {
+        return instance.handOverToFirst({});
     }
     ZandrelApp app;
     MainWindow& window = app.window();

@@ -6,7 +6,6 @@
 # build tree and an installation under any prefix.
 include(GNUInstallDirs)
 
-set(ZANDREL_APP_ID org.zandrel.Zandrel)
 # No licence has been chosen for Zandrel yet; software centres show this as proprietary.
 set(ZANDREL_PROJECT_LICENSE LicenseRef-proprietary)
 set(ZANDREL_PACKAGE_MAINTAINER "The Zandrel developers <developers@zandrel.org>"
@@ -46,6 +45,7 @@ set(ENV{SOURCE_DATE_EPOCH} "${zandrel_saved_epoch}")
 configure_file(${zandrel_resources_dir}/desktop/${ZANDREL_APP_ID}.metainfo.xml.in
                ${zandrel_generated_dir}/${ZANDREL_APP_ID}.metainfo.xml @ONLY)
 configure_file(${zandrel_resources_dir}/debian/changelog.in ${zandrel_generated_dir}/changelog @ONLY)
+configure_file(${zandrel_resources_dir}/man/zandrel.1.in ${zandrel_generated_dir}/zandrel.1 @ONLY)
 
 # The help page, and the set-up helper with the rule and the modules-load.d entry written into it (it
 # reads nothing at run time), beside build/bin/ as they are installed beside bin/.
@@ -66,7 +66,7 @@ configure_file(${zandrel_resources_dir}/system/zandrel-setup-uinput.in
                                 WORLD_EXECUTE)
 
 # The application icon as PNGs at the sizes desktops and software centres look for, and the compressed
-# changelog Debian wants.
+# changelog and manual page Debian wants.
 find_program(ZANDREL_RSVG_CONVERT rsvg-convert)
 if(NOT ZANDREL_RSVG_CONVERT)
     message(FATAL_ERROR "rsvg-convert is missing (Debian package librsvg2-bin; scripts/setup installs it)")
@@ -83,10 +83,12 @@ foreach(size IN LISTS ZANDREL_ICON_SIZES)
                        DEPENDS ${zandrel_icon_svg} VERBATIM)
     list(APPEND zandrel_made_files ${png})
 endforeach()
-add_custom_command(OUTPUT ${zandrel_generated_dir}/changelog.gz
-                   COMMAND gzip -9 --no-name --force --keep ${zandrel_generated_dir}/changelog
-                   DEPENDS ${zandrel_generated_dir}/changelog VERBATIM)
-list(APPEND zandrel_made_files ${zandrel_generated_dir}/changelog.gz)
+foreach(compressed IN ITEMS changelog zandrel.1)
+    add_custom_command(OUTPUT ${zandrel_generated_dir}/${compressed}.gz
+                       COMMAND gzip -9 --no-name --force --keep ${zandrel_generated_dir}/${compressed}
+                       DEPENDS ${zandrel_generated_dir}/${compressed} VERBATIM)
+    list(APPEND zandrel_made_files ${zandrel_generated_dir}/${compressed}.gz)
+endforeach()
 add_custom_target(zandrel_install_files ALL DEPENDS ${zandrel_made_files})
 
 # --- What is installed -------------------------------------------------------------------------------
@@ -106,6 +108,7 @@ foreach(size IN LISTS ZANDREL_ICON_SIZES)
 endforeach()
 install(FILES ${zandrel_resources_dir}/debian/copyright ${zandrel_generated_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zandrel)
+install(FILES ${zandrel_generated_dir}/zandrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # systemd-modules-load reads <prefix>/lib/modules-load.d for /usr and /usr/local (never a multiarch libdir).
 install(FILES ${zandrel_modules_load} DESTINATION lib/modules-load.d)
 

@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/HotkeyChoice.h"
 #include "app/InputOutputChoice.h"
+#include "platform/ApplicationId.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PrintLine.h"
 #include "platform/qt/QtStatusItemService.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <csignal>
 
@@ -25,8 +27,9 @@ const char* signalName(int signalNumber) {
 
 }  // namespace
 
-ZandrelApp::ZandrelApp()
-    : m_signals([](int signalNumber) {
+ZandrelApp::ZandrelApp(StartOptions options)
+    : m_options(options),
+      m_signals([](int signalNumber) {
           printLine(app_messages::signalReceived(signalName(signalNumber)));
           quit();
       }),
@@ -41,7 +44,10 @@ ZandrelApp::ZandrelApp()
       m_controllerManager({*m_controllers, m_keyboard, *m_output, m_files, m_localization}),
       m_mappingStore(m_settings),
       m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
-               &ZandrelApp::quit}) {
+               &ZandrelApp::quit}),
+      m_control(m_model, m_controllerManager) {
+    // The desktop entry's name: the Wayland app id, and how desktops match the window to its entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZANDREL_APP_ID));
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
     m_window = std::make_unique<MainWindow>(new ContentView({m_model, m_localization}), m_localization);
@@ -54,6 +60,9 @@ ZandrelApp::~ZandrelApp() = default;
 
 int ZandrelApp::run() {
     installed_files::reportMissing();
+    if (m_options.menuBarMode) {
+        m_model.setMenuBarMode(true);
+    }
     m_window->show();
     return QApplication::exec();
 }

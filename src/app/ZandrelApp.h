@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ControlService.h"
+#include "app/StartOptions.h"
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
@@ -28,15 +30,19 @@ class MainWindow;
 // what needs it. The members are destroyed in reverse order: the window and its panels first, then the
 // window's state, the store and the controller manager, then the other managers, then the keyboard
 // simulator (which completes a tap in progress) and the output backend (which destroys its virtual
-// device), and SDL last. Main thread.
+// device), and SDL last. The control interface on the session bus is made last and goes first. Main thread.
+//
+// One instance per session is the caller's to ensure (SingleInstance, before this is made): making it
+// opens the controllers, the output device and the hot key.
 class ZandrelApp {
 public:
-    ZandrelApp();
+    explicit ZandrelApp(StartOptions options = {});
     ~ZandrelApp();
     ZandrelApp(const ZandrelApp&) = delete;
     ZandrelApp& operator=(const ZandrelApp&) = delete;
 
-    // Shows the window and runs the event loop until Quit, closing the window, SIGTERM or SIGINT.
+    // Enters the modes the start options ask for, shows the window and runs the event loop until Quit
+    // (from the window, the tray menu or the control interface), closing the window, SIGTERM or SIGINT.
     int run();
 
     MainWindow& window() const { return *m_window; }
@@ -52,6 +58,7 @@ public:
 private:
     static void quit();
 
+    const StartOptions m_options;
     TerminationSignals m_signals;
     const DesktopSession m_session = currentDesktopSession();
     QSettingsStore m_settings;  // the user's own
@@ -69,4 +76,5 @@ private:
     MappingStore m_mappingStore;
     ContentViewModel m_model;
     std::unique_ptr<MainWindow> m_window;
+    ControlService m_control;
 };

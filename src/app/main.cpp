@@ -1,9 +1,24 @@
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
+#include "app/WindowlessCommand.h"
 #include "app/ZandrelApp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    if (commandLine.request != CommandLine::Request::start) {
+        // Only a start opens a window: everything else is answered without a display.
+        QCoreApplication application(argc, argv);
+        return runWindowlessCommand(commandLine);
+    }
     QApplication application(argc, argv);
-    ZandrelApp zandrel;
+    // One Zandrel per session: a later start hands over to the first before it opens anything.
+    const SingleInstance instance;
+    if (!instance.isFirst()) {
+        return instance.handOverToFirst(commandLine.startOptions);
+    }
+    ZandrelApp zandrel(commandLine.startOptions);
     return zandrel.run();
 }

@@ -1,5 +1,6 @@
 #include "system/MenuBarManager.h"
 
+#include "platform/ApplicationId.h"
 #include "platform/PrintLine.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/SystemMessages.h"
@@ -11,7 +12,7 @@ namespace {
 
 // The symbolic icon installed with the program, which the desktop recolours to suit its panel; the
 // compiled-in one where the icon theme does not have it (the build tree, an unusual prefix).
-const QString iconName = QStringLiteral("org.zandrel.Zandrel-symbolic");
+const QString iconName = QStringLiteral(ZANDREL_APP_ID "-symbolic");
 const QString iconPath = QStringLiteral(":/icons/gamecontroller.fill.svg");
 
 StatusMenuEntry separator() {

@@ -93,6 +93,17 @@ void ContentViewModel::windowDidAppear() {
     m_services.hotkeyManager.registerHotkey(toggleAction());
 }
 
+void ContentViewModel::showWindow() {
+    m_services.menuBarManager.showInDock();
+    emit windowShowRequested();
+}
+
+void ContentViewModel::quit() {
+    if (m_services.quit) {
+        m_services.quit();
+    }
+}
+
 void ContentViewModel::mappingSwitchDidChange(bool enabled) {
     if (enabled) {
         // Asked for its prompt only; mapping is switched on either way and each tap checks again.
@@ -132,16 +143,15 @@ std::function<void()> ContentViewModel::toggleAction() {
 std::function<void()> ContentViewModel::showWindowAction() {
     return [self = QPointer(this)] {
         if (self) {
-            self->m_services.menuBarManager.showInDock();
-            emit self->windowShowRequested();
+            self->showWindow();
         }
     };
 }
 
 std::function<void()> ContentViewModel::quitAction() {
     return [self = QPointer(this)] {
-        if (self && self->m_services.quit) {
-            self->m_services.quit();
+        if (self) {
+            self->quit();
         }
     };
 }

@@ -62,6 +62,12 @@ public:
     // window's content comes on screen.
     void windowDidAppear();
 
+    // The status menu's "Show Window" (also the control interface's Show): leaves menu-bar mode, so the
+    // window is back in the task bar, and asks for the window at the front.
+    void showWindow();
+    // The status menu's "Quit" (also the control interface's Quit): the orderly exit.
+    void quit();
+
 signals:
     void isEnabledChanged(bool enabled);
     void selectedGamepadButtonChanged();

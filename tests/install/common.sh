@@ -16,6 +16,7 @@ prefix_files=(
     share/icons/hicolor/symbolic/apps/org.zandrel.Zandrel-symbolic.svg
     share/doc/zandrel/copyright
     share/doc/zandrel/changelog.gz
+    share/man/man1/zandrel.1.gz
 )
 icon_sizes=(16 22 24 32 48 64 128 256 512)
 for size in "${icon_sizes[@]}"; do
@@ -59,13 +60,14 @@ start_display() {
     export DISPLAY=:$number
 }
 
-# run_program PROGRAM: starts PROGRAM with a scratch home, waits until its window is shown (the hot-key
-# line follows it), and ends it with SIGTERM, which must end it in order. Leaves its output in
-# $program_output and the WM_CLASS of its window ("instance" "class") in $program_wm_class.
+# run_program PROGRAM [WHILE_SHOWN]: starts PROGRAM with a scratch home, waits until its window is shown
+# (the hot-key line follows it), runs the command WHILE_SHOWN if given, and ends the program with SIGTERM,
+# which must end it in order. Leaves its output in $program_output and the WM_CLASS of its window
+# ("instance" "class") in $program_wm_class.
 program_output=
 program_wm_class=
 run_program() {
-    local program=$1 home log pid
+    local program=$1 while_shown=${2:-} home log pid
     home=$(mktemp -d "$scratch/home.XXXXXX")
     log=$home/output
     mkdir -m 700 "$home/runtime"
@@ -85,6 +87,12 @@ run_program() {
         waited=$((waited + 1))
     done
     program_wm_class=$(xwininfo -root -tree | grep -F '"ORVANDEL' | grep -o '("[^)]*")' | head -n 1)
+    if [[ -n $while_shown ]]; then
+        $while_shown || {
+            kill -KILL "$pid"
+            fail "$while_shown failed while $program ran: $(cat "$log")"
+        }
+    fi
     kill -TERM "$pid"
     local status=0
     wait "$pid" || status=$?
@@ -92,16 +100,40 @@ run_program() {
     ((status == 0)) || fail "$program ended with status $status on SIGTERM: $program_output"
 }
 
+# The commands of the desktop entry's actions (Exec lines after its main group), with `zandrel` as the
+# entry names it.
+desktop_action_commands() {
+    sed -n '/^\[Desktop Action /,$ s/^Exec=//p' "$1"
+}
+
+# check_desktop_actions PROGRAM DESKTOP_FILE EXPECTED_STATUS: each action's command, run with PROGRAM for
+# `zandrel` and without a display (the actions reach the running program over the session bus), exits
+# with EXPECTED_STATUS: 0 while the program runs, 1 (no instance; an unknown option would give 2) when not.
+check_desktop_actions() {
+    local program=$1 desktop_file=$2 expected=$3 command arguments status
+    while read -r command; do
+        read -r -a arguments <<<"${command#zandrel}"
+        status=0
+        env -u DISPLAY "$program" "${arguments[@]}" </dev/null >"$scratch/action.log" 2>&1 || status=$?
+        ((status == expected)) ||
+            fail "the desktop action '$command' ended with $status, not $expected: $(cat "$scratch/action.log")"
+    done < <(desktop_action_commands "$desktop_file")
+}
+
 # check_program_finds_its_files PROGRAM DESKTOP_FILE: the program, started, reports no missing installed
-# file, and its window's WM_CLASS is the desktop entry's StartupWMClass.
+# file, its window's WM_CLASS is the desktop entry's StartupWMClass, and the entry's actions work on it.
 check_program_finds_its_files() {
     local program=$1 desktop_file=$2 wm_class
-    run_program "$program"
+    [[ -n $(desktop_action_commands "$desktop_file") ]] || fail "$desktop_file has no actions"
+    check_desktop_actions "$program" "$desktop_file" 1
+    # shellcheck disable=SC2317 # run by run_program
+    actions_while_shown() { check_desktop_actions "$program" "$desktop_file" 0; }
+    run_program "$program" actions_while_shown
     if grep -F "$missing_file_line" <<<"$program_output"; then
         fail "$program does not find the files installed with it"
     fi
     wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
     [[ $program_wm_class == "(\"zandrel\" \"$wm_class\")" ]] ||
         fail "the window's WM_CLASS is $program_wm_class; the desktop entry says StartupWMClass=$wm_class"
-    echo "ok: $program finds its help page and set-up helper; WM_CLASS $program_wm_class"
+    echo "ok: $program finds its help page and set-up helper; WM_CLASS $program_wm_class; the desktop actions work"
 }

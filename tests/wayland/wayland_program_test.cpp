@@ -178,6 +178,50 @@ TEST(WaylandProgram, OnXWaylandWithoutUinputKeysReachOnlyX11WindowsAndTheCardSay
     EXPECT_EQ(run.endWithSigterm(), 0) << run.output.toStdString();
 }
 
+// A command-line run with no display at all: the verbs reach the program over the session bus.
+struct Verb {
+    int exitCode = -1;
+    QString output;
+};
+Verb zandrel(const QStringList& arguments, bool withDisplays = false) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!withDisplays) {
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(ZANDREL_PROGRAM), arguments);
+    Verb verb;
+    if (process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit) {
+        verb.exitCode = process.exitCode();
+    }
+    verb.output = QString::fromUtf8(process.readAll());
+    return verb;
+}
+
+TEST(WaylandProgram, TheCommandLineReachesTheProgramAndASecondStartHandsOver) {
+    ProgramRun run(true);
+    ASSERT_TRUE(run.waitForLine(kNoHotKey)) << run.output.toStdString();
+
+    EXPECT_EQ(zandrel({QStringLiteral("--toggle")}).exitCode, 0);
+    EXPECT_TRUE(run.waitForLine(QStringLiteral("🔄 已更新 8 个按键映射"))) << run.output.toStdString();
+    const Verb status = zandrel({QStringLiteral("--status")});
+    EXPECT_EQ(status.exitCode, 0);
+    EXPECT_TRUE(status.output.startsWith(QStringLiteral("✅ 按键映射: 开启\n")))
+        << status.output.toStdString();
+
+    const Verb second = zandrel({}, true);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.output, QStringLiteral("💡 Zandrel 已在运行: 已显示它的窗口\n"));
+
+    EXPECT_EQ(zandrel({QStringLiteral("--quit")}).exitCode, 0);
+    EXPECT_TRUE(run.process.waitForFinished(10000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0);
+}
+
 TEST(WaylandProgram, WithoutXWaylandOrUinputNothingIsPostedAndTheCardSaysDenied) {
     ProgramRun run(false);
     ASSERT_TRUE(run.process.waitForStarted(10000));

@@ -58,18 +58,24 @@ void writeState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t wm
                         static_cast<std::uint32_t>(atoms.size()), atoms.constData());
 }
 
+// The xcb connection of an X11 platform, none elsewhere. Qt's offscreen platform offers the X11 interface
+// too when a display is set, without an xcb connection.
+xcb_connection_t* xcbConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 bool canSkipTaskbar() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+    return xcbConnection() != nullptr;
 }
 
 void setSkipsTaskbar(QWidget& window, bool skips) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
+    xcb_connection_t* connection = xcbConnection();
+    if (!connection) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t wmState = internAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
