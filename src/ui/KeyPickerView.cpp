@@ -9,7 +9,9 @@
 #include "ui/KeyPickerGroups.h"
 #include "ui/ThemedLabel.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,7 +29,7 @@ constexpr int kGridSpacing = 4;
 KeyPickerView::KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
                              std::function<void(KeyboardKey)> onSelect, LocalizationManager& localization,
                              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : QWidget(parent),
       m_button(button),
       m_currentMapping(currentMapping),
       m_onSelect(std::move(onSelect)),
@@ -57,6 +59,10 @@ QString KeyPickerView::titleText() const {
     return m_title->text();
 }
 
+QRect KeyPickerView::cardRect() const {
+    return rect().adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin);
+}
+
 QWidget* KeyPickerView::makeHeader() {
     auto* header = new FramedBox(AppTheme::borderColor(), 0, Qt::transparent, 0, this);
     header->setObjectName(QStringLiteral("keyPickerHeader"));
@@ -66,9 +72,9 @@ QWidget* KeyPickerView::makeHeader() {
     m_title->setObjectName(QStringLiteral("keyPickerTitle"));
     bar->addWidget(m_title);
     bar->addStretch(1);
-    auto* close = new KeyPickerCloseButton(header);
-    connect(close, &KeyPickerCloseButton::clicked, this, &QDialog::reject);
-    bar->addWidget(close);
+    m_close = new KeyPickerCloseButton(header);
+    connect(m_close, &KeyPickerCloseButton::clicked, this, &KeyPickerView::dismissed);
+    bar->addWidget(m_close);
     return header;
 }
 
@@ -88,6 +94,8 @@ QWidget* KeyPickerView::makeKeyArea() {
     }
     groups->addStretch(1);
     scroll->setWidget(area);
+    // The picker's focus is the key area's: the arrow keys scroll the keys, Escape reaches the picker.
+    setFocusProxy(scroll);
     return scroll;
 }
 
@@ -144,8 +152,20 @@ void KeyPickerView::retranslate() {
 }
 
 void KeyPickerView::paintEvent(QPaintEvent*) {
+    // Only the tint: the window under the picker shows through it.
     QPainter painter(this);
-    // The sheet lies over the window's own background, dimmed.
-    painter.fillRect(rect(), AppTheme::background());
     painter.fillRect(rect(), AppTheme::withOpacity(Qt::black, kOuterOpacity));
+}
+
+void KeyPickerView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        emit dismissed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void KeyPickerView::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit dismissed();
 }
