@@ -63,10 +63,9 @@ void LanguageMenuButton::refresh() {
 }
 
 QSize LanguageMenuButton::sizeHint() const {
-    const QSize code = fontMetrics().size(Qt::TextSingleLine, text());
-    const int contentHeight = qMax(code.height(), kGlobeSize);
-    return {2 * kHorizontalMargin + kGlobeSize + kSpacing + code.width(),
-            2 * kVerticalMargin + contentHeight};
+    const int codeWidth = fontMetrics().size(Qt::TextSingleLine, text()).width();
+    const int contentHeight = qMax(Fonts::lineHeight(font()), kGlobeSize);
+    return {2 * kHorizontalMargin + kGlobeSize + kSpacing + codeWidth, 2 * kVerticalMargin + contentHeight};
 }
 
 void LanguageMenuButton::paintEvent(QPaintEvent*) {
