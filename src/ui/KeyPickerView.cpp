@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +80,7 @@ QWidget* KeyPickerView::makeHeader() {
 }
 
 QWidget* KeyPickerView::makeKeyArea() {
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_keyArea = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,6 +144,11 @@ void KeyPickerView::retranslate() {
     const AppLanguage language = m_localization.currentLanguage();
     m_title->setText(PanelTexts::selectKey.in(language) + QStringLiteral("::") +
                      displayName(m_button, language).toUpper());
+    setAccessibleName(m_title->text());
+    setAccessibleDescription(PanelTexts::Accessible::keyPicker.in(language));
+    m_close->setAccessibleName(PanelTexts::Accessible::closeSheet.in(language));
+    m_close->setAccessibleDescription(PanelTexts::Accessible::closeSheetDescription.in(language));
+    m_keyArea->verticalScrollBar()->setAccessibleName(PanelTexts::Accessible::keysScrollBar.in(language));
     for (std::size_t i = 0; i < m_groupTitles.size(); ++i) {
         m_groupTitles[i]->setText(QStringLiteral("> ") + keyPickerGroups()[i].title.in(language));
     }

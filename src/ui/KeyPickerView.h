@@ -12,6 +12,7 @@
 class KeyPickerCell;
 class KeyPickerCloseButton;
 class LocalizationManager;
+class QScrollArea;
 class ThemedLabel;
 
 // The key picker: a 500 x 600 card in a margin of 40 tinted black at 10 % (the window shows through it),
@@ -61,6 +62,7 @@ private:
     LocalizationManager& m_localization;
     ThemedLabel* m_title = nullptr;
     KeyPickerCloseButton* m_close = nullptr;
+    QScrollArea* m_keyArea = nullptr;
     std::vector<ThemedLabel*> m_groupTitles;
     std::vector<KeyPickerCell*> m_cells;
 };
