@@ -9,6 +9,7 @@
 #include "ui/HeaderView.h"
 #include "ui/KeyPickerView.h"
 #include "ui/LanguageMenuButton.h"
+#include "ui/PanelTexts.h"
 #include "ui/RetroButton.h"
 #include "ui/RetroCard.h"
 #include "ui/ThemedLabel.h"
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <map>
@@ -73,24 +75,31 @@ TEST_F(WindowPanelsTest, HeaderTextsInBothLanguages) {
     }
 }
 
-TEST_F(WindowPanelsTest, LanguageMenuWritesTheChoice) {
+// Each choice in the menu sets the language, redraws and writes the settings file, also a choice of the
+// language already current (one notification and one write each time).
+TEST_F(WindowPanelsTest, LanguageMenuWritesEveryChoice) {
     testing_support::ScratchSettings ownScratch;
     QSettingsStore ownSettings(ownScratch.filePath());
     LocalizationManager localization(ownSettings);
     HeaderView header(localization);
     LanguageMenuButton* button = header.languageMenuButton();
+    QSignalSpy changes(&localization, &LocalizationManager::currentLanguageChanged);
 
-    button->actionFor(zh)->trigger();
-    EXPECT_EQ(localization.currentLanguage(), zh);
-    EXPECT_EQ(button->text(), "中文");
-    EXPECT_EQ(header.findChild<QLabel*>("title")->text(), "ORVANDEL手柄.EXE");
-    QSettingsStore reread(ownScratch.filePath());
-    EXPECT_EQ(reread.value(LocalizationManager::kSettingsKey),
-              std::optional<QVariant>(QStringLiteral("中文")));
-
-    button->actionFor(en)->trigger();
-    EXPECT_EQ(QSettingsStore(ownScratch.filePath()).value(LocalizationManager::kSettingsKey),
-              std::optional<QVariant>(QStringLiteral("EN")));
+    const AppLanguage choices[] = {zh, zh, en, en, zh};
+    for (int i = 0; i < static_cast<int>(std::size(choices)); ++i) {
+        const AppLanguage choice = choices[i];
+        SCOPED_TRACE(i);
+        // Something else under the key first, so a choice that writes nothing shows.
+        ownSettings.setValue(LocalizationManager::kSettingsKey, QStringLiteral("(before)"));
+        button->actionFor(choice)->trigger();
+        EXPECT_EQ(localization.currentLanguage(), choice);
+        EXPECT_EQ(changes.count(), i + 1);
+        EXPECT_EQ(button->text(), rawValue(choice));
+        EXPECT_EQ(header.findChild<QLabel*>("title")->text(), PanelTexts::windowTitle.in(choice));
+        ASSERT_TRUE(ownSettings.sync());
+        EXPECT_EQ(QSettingsStore(ownScratch.filePath()).value(LocalizationManager::kSettingsKey),
+                  std::optional<QVariant>(rawValue(choice)));
+    }
 }
 
 TEST_F(WindowPanelsTest, ConnectionCardPerState) {
