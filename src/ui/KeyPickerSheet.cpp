@@ -26,7 +26,7 @@ KeyPickerView* KeyPickerSheet::view() const {
 void KeyPickerSheet::follow() {
     const std::optional<GamepadButton> selected = m_model.selectedGamepadButton();
     if (m_view && (!selected || m_view->gamepadButton() != *selected)) {
-        close();
+        withdraw();
     }
     if (selected && !m_view) {
         present(*selected);
@@ -47,7 +47,7 @@ void KeyPickerSheet::present(GamepadButton button) {
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
-void KeyPickerSheet::close() {
+void KeyPickerSheet::withdraw() {
     m_view->disconnect(this);
     // The focus goes back before the picker goes, or hiding it would pass the focus on to some panel.
     if (m_focusBefore) {

@@ -38,7 +38,7 @@ protected:
 private:
     void follow();
     void present(GamepadButton button);
-    void close();
+    void withdraw();
     void placeView();
 
     ContentViewModel& m_model;
