@@ -266,4 +266,25 @@ TEST_F(AccessibilityTest, TheSlidersReportAndTakeTheSettingsNotTheirSteps) {
     }
 }
 
+// With a screen reader already running when the window is built, Qt describes each widget as it is
+// created: the language button and the sliders still get their own descriptions.
+TEST_F(AccessibilityTest, WithAScreenReaderRunningFromTheStart) {
+    QAccessible::setActive(true);
+    const struct Deactivate {
+        ~Deactivate() { QAccessible::setActive(false); }
+    } deactivate;
+    MainWindow another(new ContentView({model, localization, urls.opener()}), localization);
+    another.show();
+    processEventsFor(std::chrono::milliseconds(50));
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(another.findChild<LanguageMenuButton*>("languageMenu"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->childCount(), 1);
+    EXPECT_EQ(button->text(QAccessible::Name), "Language: English");
+    QAccessibleInterface* slider =
+        QAccessible::queryAccessibleInterface(another.findChild<StickSlider*>("stickSlider.MOUSE")->slider());
+    ASSERT_NE(slider->valueInterface(), nullptr);
+    EXPECT_NEAR(slider->valueInterface()->currentValue().toDouble(), 15.0, 1e-6);
+}
+
 }  // namespace
