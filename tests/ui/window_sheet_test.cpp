@@ -49,10 +49,23 @@ protected:
         return sheet().view();
     }
 
-    // What the X server shows of the window now.
+    // What the X server shows of the window, once the last drawing has reached it: two pictures in a row
+    // that are the same.
     QImage onScreen() {
-        processEventsFor(100ms);
-        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const auto grab = [this] {
+            return window->screen()
+                ->grabWindow(window->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QImage last = grab();
+        EXPECT_TRUE(waitUntil([&] {
+            processEventsFor(50ms);
+            QImage now = grab();
+            std::swap(now, last);
+            return now == last;
+        }));
+        return last;
     }
 
     // `widget`'s rectangle in the window.
@@ -146,15 +159,18 @@ TEST_F(WindowSheetTest, TheSheetMovesAndResizesWithTheWindow) {
         window->resize(step.size);
         ASSERT_TRUE(waitUntil([&] { return window->pos() == step.position && window->size() == step.size; }))
             << step.position.x() << "," << step.position.y();
-        processEventsFor(100ms);
-        EXPECT_EQ(sheet().geometry(), content().rect()) << "the layer covers the whole window";
+        EXPECT_TRUE(waitUntil([&] { return sheet().geometry() == content().rect(); }))
+            << "the layer covers the whole window";
         EXPECT_EQ(inWindow(*picker, picker->rect()).topLeft(), QPoint((step.size.width() - 580) / 2, 0));
         // On the screen itself: the picker's black header bar is where the window now has it.
         const QRect bar = headerBarOnScreen();
-        const QImage screen =
-            window->screen()->grabWindow(0, bar.x(), bar.y(), bar.width(), bar.height()).toImage();
-        EXPECT_EQ(screen.pixel(2, 2), qRgb(0, 0, 0));
-        EXPECT_EQ(screen.pixel(bar.width() - 3, bar.height() - 3), qRgb(0, 0, 0));
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage screen =
+                window->screen()->grabWindow(0, bar.x(), bar.y(), bar.width(), bar.height()).toImage();
+            return screen.pixel(2, 2) == qRgb(0, 0, 0) &&
+                   screen.pixel(bar.width() - 3, bar.height() - 3) == qRgb(0, 0, 0);
+        })) << "no black bar on the screen at "
+            << bar.x() << "," << bar.y();
     }
 }
 
