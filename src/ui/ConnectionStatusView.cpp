@@ -86,6 +86,8 @@ void ConnectionStatusView::refresh() {
 
     const QColor connectorColour = connected ? AppTheme::success() : AppTheme::secondaryText();
     m_connector->setColor(connectorColour);
+    m_connector->setAccessibleName(
+        (connected ? PanelTexts::Accessible::connected : PanelTexts::Accessible::disconnected).in(language));
     m_connector->setPixmap(SymbolImage::pixmap(
         connected ? QStringLiteral("cable.connector") : QStringLiteral("cable.connector.slash"),
         kConnectorHeight, connectorColour, devicePixelRatioF()));

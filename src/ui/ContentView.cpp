@@ -1,6 +1,7 @@
 #include "ui/ContentView.h"
 
 #include "controller/GameControllerManager.h"
+#include "model/LocalizationManager.h"
 #include "ui/AppTheme.h"
 #include "ui/ConnectionStatusView.h"
 #include "ui/DotGridBackground.h"
@@ -12,6 +13,7 @@
 #include "ui/MappingListView.h"
 #include "ui/MappingSwitchView.h"
 #include "ui/MenuBarModeView.h"
+#include "ui/PanelTexts.h"
 #include "ui/PermissionStatusView.h"
 #include "ui/RetroCard.h"
 #include "ui/SupportedControllersView.h"
@@ -19,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -29,7 +32,8 @@ constexpr int kCardShadow = RetroCard::kShadowOffset;
 constexpr int kHeaderShadow = HeaderView::kShadowOffset;
 }  // namespace
 
-ContentView::ContentView(Services services, QWidget* parent) : QWidget(parent), m_model(services.model) {
+ContentView::ContentView(Services services, QWidget* parent)
+    : QWidget(parent), m_model(services.model), m_localization(services.localization) {
     setObjectName(QStringLiteral("contentView"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
@@ -59,6 +63,14 @@ ContentView::ContentView(Services services, QWidget* parent) : QWidget(parent), 
     layers->addWidget(m_scrollArea, 0, 0);
 
     new KeyPickerSheet(m_model, services.localization, this);
+    connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &ContentView::retranslate);
+    retranslate();
+}
+
+void ContentView::retranslate() {
+    const QString name = PanelTexts::Accessible::windowScrollBar.in(m_localization.currentLanguage());
+    m_scrollArea->verticalScrollBar()->setAccessibleName(name);
+    m_scrollArea->horizontalScrollBar()->setAccessibleName(name);
 }
 
 QWidget* ContentView::buildColumn(const Services& services) {

@@ -46,9 +46,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void retranslate();
     QWidget* buildColumn(const Services& services);
     QWidget* buildLeftColumn(const Services& services, QWidget* parent);
 
     ContentViewModel& m_model;
+    LocalizationManager& m_localization;
     QScrollArea* m_scrollArea = nullptr;  // a child of this view
 };

@@ -2,22 +2,12 @@
 
 #include <QPainter>
 
-namespace {
-
-// What QLabel gives a text of one line.
-int oneLineHeight(const QLabel& label) {
-    const QMargins margins = label.contentsMargins();
-    return label.fontMetrics().height() + margins.top() + margins.bottom() + 2 * label.margin();
-}
-
-}  // namespace
-
 QSize ElidedLabel::sizeHint() const {
-    return {QLabel::sizeHint().width(), oneLineHeight(*this)};
+    return {QLabel::sizeHint().width(), oneLineHeight()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, oneLineHeight(*this)};
+    return {0, oneLineHeight()};
 }
 
 QString ElidedLabel::displayedText() const {

@@ -1,6 +1,7 @@
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 
 namespace {
 
@@ -32,6 +33,14 @@ QFont system(qreal pointSize, QFont::Weight weight, bool monospaced) {
 
 QFont captionTitle() {
     return system(kCaptionSize, QFont::Black);
+}
+
+int lineHeight(const QFont& font) {
+    // Measured as a label measures its text: a line holding both scripts is as tall as the taller.
+    const QFontMetrics metrics(font);
+    return metrics
+        .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::TextSingleLine, QStringLiteral("Mg中文"))
+        .height();
 }
 
 }  // namespace Fonts

@@ -12,4 +12,8 @@ QFont base();
 QFont system(qreal pointSize, QFont::Weight weight = QFont::Normal, bool monospaced = false);
 // A caption title: the caption text style at the heaviest weight.
 QFont captionTitle();
+// The height of one line of text in `font`, English or Chinese alike. Chinese glyphs come from the CJK
+// fallback font, whose line is taller than the Latin font's at some sizes: whatever is sized by this
+// height stays put when the interface language changes.
+int lineHeight(const QFont& font);
 }  // namespace Fonts

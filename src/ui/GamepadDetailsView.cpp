@@ -54,5 +54,6 @@ void GamepadDetailsView::refresh() {
                    (extended ? PanelTexts::yes : PanelTexts::no).in(language));
     m_ext->setColor(extended ? AppTheme::success() : AppTheme::accent());
     m_probe->setText(PanelTexts::startProbe.in(language));
+    m_probe->setAccessibleDescription(PanelTexts::Accessible::startProbe.in(language));
     m_probe->setVisible(extended);
 }

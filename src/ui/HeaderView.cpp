@@ -45,11 +45,11 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
     layout->setContentsMargins(marginsInside(kMargin));
     layout->setSpacing(kSpacing);
 
-    auto* icon = new ThemedLabel(Fonts::system(40), AppTheme::accent(), this);
-    icon->setObjectName(QStringLiteral("headerIcon"));
-    icon->setPixmap(SymbolImage::pixmap(QStringLiteral("gamecontroller.fill"), kIconHeight,
-                                        AppTheme::accent(), devicePixelRatioF()));
-    layout->addWidget(icon);
+    m_icon = new ThemedLabel(Fonts::system(40), AppTheme::accent(), this);
+    m_icon->setObjectName(QStringLiteral("headerIcon"));
+    m_icon->setPixmap(SymbolImage::pixmap(QStringLiteral("gamecontroller.fill"), kIconHeight,
+                                          AppTheme::accent(), devicePixelRatioF()));
+    layout->addWidget(m_icon);
 
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(4);
@@ -85,6 +85,7 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
 
 void HeaderView::refresh() {
     const AppLanguage language = m_localization.currentLanguage();
+    m_icon->setAccessibleName(PanelTexts::Accessible::headerIcon.in(language));
     m_title->setText(PanelTexts::windowTitle.in(language));
     m_versionLine->setText(PanelTexts::versionLine.in(language));
     m_hotkeyTitle->setText(PanelTexts::globalHotkey.in(language));

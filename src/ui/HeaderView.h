@@ -23,6 +23,7 @@ private:
     void refresh();
 
     LocalizationManager& m_localization;
+    ThemedLabel* m_icon;
     ThemedLabel* m_title;
     ThemedLabel* m_versionLine;
     ThemedLabel* m_hotkeyTitle;

@@ -77,14 +77,14 @@ JoystickMouseView::JoystickMouseView(JoystickMouseController& controller, Locali
     JoystickMouseController* stick = &m_controller;
     m_sliders = {
         new StickSlider(
-            PanelTexts::mouseSlider, kMouseGrid, [stick](float value) { stick->setMouseSensitivity(value); },
-            m_sliderStack),
+            {PanelTexts::mouseSlider, PanelTexts::Accessible::mouseSlider}, kMouseGrid,
+            [stick](float value) { stick->setMouseSensitivity(value); }, m_sliderStack),
         new StickSlider(
-            PanelTexts::scrollSlider, kScrollGrid, [stick](float value) { stick->setSensitivity(value); },
-            m_sliderStack),
+            {PanelTexts::scrollSlider, PanelTexts::Accessible::scrollSlider}, kScrollGrid,
+            [stick](float value) { stick->setSensitivity(value); }, m_sliderStack),
         new StickSlider(
-            PanelTexts::deadzoneSlider, kDeadzoneGrid, [stick](float value) { stick->setDeadzone(value); },
-            m_sliderStack),
+            {PanelTexts::deadzoneSlider, PanelTexts::Accessible::deadzoneSlider}, kDeadzoneGrid,
+            [stick](float value) { stick->setDeadzone(value); }, m_sliderStack),
     };
     for (StickSlider* slider : m_sliders) {
         sliders->addWidget(slider);
@@ -133,6 +133,7 @@ void JoystickMouseView::showEnabled() {
 void JoystickMouseView::retranslate() {
     const AppLanguage language = m_localization.currentLanguage();
     m_toggle->setText(PanelTexts::joystickControl.in(language));
+    m_toggle->setAccessibleDescription(PanelTexts::Accessible::joystickControl.in(language));
     m_leftInfo->setText(PanelTexts::leftStickInfo.in(language));
     m_rightInfo->setText(PanelTexts::rightStickInfo.in(language));
     for (StickSlider* slider : m_sliders) {

@@ -2,6 +2,7 @@
 
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
+#include "ui/PanelTexts.h"
 #include "ui/RetroFrame.h"
 
 #include <QPainter>
@@ -33,6 +34,7 @@ QColor KeyPickerCell::textColor() const {
 
 void KeyPickerCell::setLanguage(AppLanguage language) {
     setText(displayName(m_key, language).toUpper());
+    setAccessibleDescription(m_isCurrent ? PanelTexts::Accessible::currentKey.in(language) : QString());
     updateGeometry();
     update();
 }

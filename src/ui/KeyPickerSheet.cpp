@@ -4,10 +4,17 @@
 #include "ui/ContentViewModel.h"
 #include "ui/KeyPickerView.h"
 
-#include <QWidget>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 KeyPickerSheet::KeyPickerSheet(ContentViewModel& model, LocalizationManager& localization, QWidget* window)
-    : QObject(window), m_model(model), m_localization(localization), m_window(window) {
+    : QWidget(window), m_model(model), m_localization(localization), m_window(window) {
+    setObjectName(QStringLiteral("keyPickerSheet"));
+    // The panels' own pointers (a hand over the rows) must not show through the layer.
+    setCursor(Qt::ArrowCursor);
+    setGeometry(m_window->rect());
+    m_window->installEventFilter(this);
+    hide();
     connect(&m_model, &ContentViewModel::selectedGamepadButtonChanged, this, &KeyPickerSheet::follow);
     follow();
 }
@@ -19,26 +26,83 @@ KeyPickerView* KeyPickerSheet::view() const {
 void KeyPickerSheet::follow() {
     const std::optional<GamepadButton> selected = m_model.selectedGamepadButton();
     if (m_view && (!selected || m_view->gamepadButton() != *selected)) {
-        close();
+        withdraw();
     }
-    if (!selected || m_view) {
-        return;
+    if (selected && !m_view) {
+        present(*selected);
     }
-    m_view = new KeyPickerView(
-        *selected, m_model.mappingStore().getKeyboardKey(*selected),
-        [this](KeyboardKey key) { m_model.selectKey(key); }, m_localization, m_window);
-    m_view->setWindowModality(Qt::WindowModal);
-    connect(m_view, &QDialog::rejected, this, [this] { m_model.setSelectedGamepadButton(std::nullopt); });
-    // Like a sheet: centred on the window's width, near its top.
-    const QRect frame(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
-    m_view->move(frame.center().x() - m_view->width() / 2, frame.top());
-    m_view->open();
 }
 
-void KeyPickerSheet::close() {
-    // The picker may be closing because one of its own cells was clicked: delete it later.
+void KeyPickerSheet::present(GamepadButton button) {
+    m_focusBefore = window()->focusWidget();
+    m_view = new KeyPickerView(
+        button, m_model.mappingStore().getKeyboardKey(button),
+        [this](KeyboardKey key) { m_model.selectKey(key); }, m_localization, this);
+    connect(m_view, &KeyPickerView::dismissed, this,
+            [this] { m_model.setSelectedGamepadButton(std::nullopt); });
+    placeView();
+    m_view->show();
+    raise();
+    show();
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyPickerSheet::withdraw() {
     m_view->disconnect(this);
+    // The focus goes back before the picker goes, or hiding it would pass the focus on to some panel.
+    if (m_focusBefore) {
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    m_focusBefore = nullptr;
+    // The picker may be closing because one of its own cells was clicked: delete it later.
     m_view->hide();
     m_view->deleteLater();
     m_view = nullptr;
+    hide();
+}
+
+bool KeyPickerSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Resize) {
+        setGeometry(m_window->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KeyPickerSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeView();
+}
+
+void KeyPickerSheet::placeView() {
+    // Like a sheet: centred on the window's width, at its top.
+    if (m_view) {
+        m_view->move((width() - m_view->width()) / 2, 0);
+    }
+}
+
+// Nothing under the layer is reached while the picker is shown.
+void KeyPickerSheet::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyPickerSheet::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyPickerSheet::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyPickerSheet::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
+bool KeyPickerSheet::focusNextPrevChild(bool next) {
+    if (!m_view) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    // Tab and Backtab keep the focus where it is: in the picker, never on a panel under it.
+    return true;
 }

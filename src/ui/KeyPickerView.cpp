@@ -9,9 +9,12 @@
 #include "ui/KeyPickerGroups.h"
 #include "ui/ThemedLabel.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,7 +30,7 @@ constexpr int kGridSpacing = 4;
 KeyPickerView::KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
                              std::function<void(KeyboardKey)> onSelect, LocalizationManager& localization,
                              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : QWidget(parent),
       m_button(button),
       m_currentMapping(currentMapping),
       m_onSelect(std::move(onSelect)),
@@ -57,6 +60,10 @@ QString KeyPickerView::titleText() const {
     return m_title->text();
 }
 
+QRect KeyPickerView::cardRect() const {
+    return rect().adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin);
+}
+
 QWidget* KeyPickerView::makeHeader() {
     auto* header = new FramedBox(AppTheme::borderColor(), 0, Qt::transparent, 0, this);
     header->setObjectName(QStringLiteral("keyPickerHeader"));
@@ -66,14 +73,14 @@ QWidget* KeyPickerView::makeHeader() {
     m_title->setObjectName(QStringLiteral("keyPickerTitle"));
     bar->addWidget(m_title);
     bar->addStretch(1);
-    auto* close = new KeyPickerCloseButton(header);
-    connect(close, &KeyPickerCloseButton::clicked, this, &QDialog::reject);
-    bar->addWidget(close);
+    m_close = new KeyPickerCloseButton(header);
+    connect(m_close, &KeyPickerCloseButton::clicked, this, &KeyPickerView::dismissed);
+    bar->addWidget(m_close);
     return header;
 }
 
 QWidget* KeyPickerView::makeKeyArea() {
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_keyArea = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,6 +95,8 @@ QWidget* KeyPickerView::makeKeyArea() {
     }
     groups->addStretch(1);
     scroll->setWidget(area);
+    // The picker's focus is the key area's: the arrow keys scroll the keys, Escape reaches the picker.
+    setFocusProxy(scroll);
     return scroll;
 }
 
@@ -135,6 +144,11 @@ void KeyPickerView::retranslate() {
     const AppLanguage language = m_localization.currentLanguage();
     m_title->setText(PanelTexts::selectKey.in(language) + QStringLiteral("::") +
                      displayName(m_button, language).toUpper());
+    setAccessibleName(m_title->text());
+    setAccessibleDescription(PanelTexts::Accessible::keyPicker.in(language));
+    m_close->setAccessibleName(PanelTexts::Accessible::closeSheet.in(language));
+    m_close->setAccessibleDescription(PanelTexts::Accessible::closeSheetDescription.in(language));
+    m_keyArea->verticalScrollBar()->setAccessibleName(PanelTexts::Accessible::keysScrollBar.in(language));
     for (std::size_t i = 0; i < m_groupTitles.size(); ++i) {
         m_groupTitles[i]->setText(QStringLiteral("> ") + keyPickerGroups()[i].title.in(language));
     }
@@ -144,8 +158,20 @@ void KeyPickerView::retranslate() {
 }
 
 void KeyPickerView::paintEvent(QPaintEvent*) {
+    // Only the tint: the window under the picker shows through it.
     QPainter painter(this);
-    // The sheet lies over the window's own background, dimmed.
-    painter.fillRect(rect(), AppTheme::background());
     painter.fillRect(rect(), AppTheme::withOpacity(Qt::black, kOuterOpacity));
+}
+
+void KeyPickerView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        emit dismissed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void KeyPickerView::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit dismissed();
 }

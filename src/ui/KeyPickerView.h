@@ -3,21 +3,24 @@
 #include "model/GamepadButton.h"
 #include "model/KeyboardKey.h"
 
-#include <QDialog>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class KeyPickerCell;
+class KeyPickerCloseButton;
 class LocalizationManager;
+class QScrollArea;
 class ThemedLabel;
 
-// The key picker: a 500 x 600 card over a dimmed margin of 40, with a header bar naming the button and the
-// [X] control, and every key in six groups, the button's current key marked. Clicking a key calls
-// `onSelect` with it and leaves closing to the caller; [X], Escape or closing the window rejects the
-// dialog without calling it. Shown by KeyPickerSheet. Main thread only.
-class KeyPickerView : public QDialog {
+// The key picker: a 500 x 600 card in a margin of 40 tinted black at 10 % (the window shows through it),
+// with a header bar naming the button and the [X] control, and every key in six groups, the button's
+// current key marked. Clicking a key calls `onSelect` with it and leaves closing to the caller; [X],
+// Escape or closing the picker emits dismissed() without calling it. Shown over the window by
+// KeyPickerSheet. Main thread only.
+class KeyPickerView : public QWidget {
     Q_OBJECT
 
 public:
@@ -36,9 +39,16 @@ public:
     GamepadButton gamepadButton() const { return m_button; }
     QString titleText() const;
     const std::vector<KeyPickerCell*>& cells() const { return m_cells; }
+    // Where the card lies in the picker, its shadow not included.
+    QRect cardRect() const;
+
+signals:
+    void dismissed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -51,6 +61,8 @@ private:
     std::function<void(KeyboardKey)> m_onSelect;
     LocalizationManager& m_localization;
     ThemedLabel* m_title = nullptr;
+    KeyPickerCloseButton* m_close = nullptr;
+    QScrollArea* m_keyArea = nullptr;
     std::vector<ThemedLabel*> m_groupTitles;
     std::vector<KeyPickerCell*> m_cells;
 };

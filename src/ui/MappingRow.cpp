@@ -81,6 +81,10 @@ void MappingRow::display(std::optional<KeyboardKey> key, bool highlighted, AppLa
     m_keyCell->setFill(highlighted ? AppTheme::withOpacity(AppTheme::accent(), kHighlightOpacity)
                                    : AppTheme::cardBackground());
     m_name->setText(displayName(m_button, language));
+    // The row is one control: its name says the button and its key, as the row shows them.
+    setAccessibleName(displayName(m_button, language) + QStringLiteral(": ") +
+                      (key ? displayName(*key, language) : PanelTexts::Accessible::noKey.in(language)));
+    setAccessibleDescription(PanelTexts::Accessible::mappingRow.in(language));
     if (key) {
         m_key->setText(displayName(*key, language));
         m_key->setColor(AppTheme::secondaryAccent());

@@ -7,7 +7,8 @@
 
 MappingSwitchView::MappingSwitchView(ContentViewModel& model, LocalizationManager& localization,
                                      QWidget* parent)
-    : SwitchView(QStringLiteral("mappingCheckbox"), PanelTexts::activeMapping, localization, parent),
+    : SwitchView(QStringLiteral("mappingCheckbox"), PanelTexts::activeMapping,
+                 PanelTexts::Accessible::activeMapping, localization, parent),
       m_model(model),
       m_refreshButton(new RetroButton(QString(), AppTheme::secondaryAccent(), this)) {
     setObjectName(QStringLiteral("mappingSwitchView"));
@@ -30,4 +31,5 @@ void MappingSwitchView::turn(bool on) {
 
 void MappingSwitchView::retranslateDetail(AppLanguage language) {
     m_refreshButton->setText(PanelTexts::refreshSystem.in(language));
+    m_refreshButton->setAccessibleDescription(PanelTexts::Accessible::refreshSystem.in(language));
 }

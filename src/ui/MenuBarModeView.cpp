@@ -6,7 +6,8 @@
 #include "ui/ThemedLabel.h"
 
 MenuBarModeView::MenuBarModeView(ContentViewModel& model, LocalizationManager& localization, QWidget* parent)
-    : SwitchView(QStringLiteral("menuBarCheckbox"), PanelTexts::menuBarMode, localization, parent),
+    : SwitchView(QStringLiteral("menuBarCheckbox"), PanelTexts::menuBarMode,
+                 PanelTexts::Accessible::menuBarMode, localization, parent),
       m_model(model) {
     setObjectName(QStringLiteral("menuBarModeView"));
     auto* hint = new ThemedLabel(Fonts::system(9), AppTheme::secondaryText(), this);

@@ -93,4 +93,41 @@ inline constexpr PanelText switchProFamily{"Switch Pro (Bluetooth)", "Switch Pro
 inline constexpr PanelText driverNote{"◆ Xbox requires xpad driver", "◆ Xbox 需要 xpad 驱动"};
 inline constexpr PanelText downloadDriver{"DOWNLOAD_DRIVER", "下载驱动"};
 
+// What a screen reader says for a control or picture whose visible text does not say it all: accessible
+// names and descriptions only, never shown in the window.
+namespace Accessible {
+inline constexpr PanelText headerIcon{"Game controller", "游戏手柄"};
+inline constexpr PanelText language{"Language", "语言"};  // followed by ": " and the current language's name
+inline constexpr PanelText languageMenu{"Opens the list of interface languages", "打开界面语言列表"};
+inline constexpr PanelText connected{"Controller connected", "手柄已连接"};
+inline constexpr PanelText disconnected{"No controller connected", "未连接手柄"};
+inline constexpr PanelText fix{"Opens the help page on giving Zandrel input access",
+                               "打开帮助页面: 如何授予输入权限"};
+inline constexpr PanelText activeMapping{"When on, each controller press types its mapped key",
+                                         "开启后, 每次按下手柄按键都会输入映射的键"};
+inline constexpr PanelText refreshSystem{"Checks the input permission again", "重新检查输入权限"};
+inline constexpr PanelText joystickControl{
+    "When on, the left stick moves the pointer and clicks, the right stick scrolls",
+    "开启后, 左摇杆移动光标并点击, 右摇杆滚动页面"};
+inline constexpr PanelText mouseSlider{"Pointer speed at full tilt", "摇杆推到底时的光标速度"};
+inline constexpr PanelText scrollSlider{"Scroll speed at full tilt", "摇杆推到底时的滚动速度"};
+inline constexpr PanelText deadzoneSlider{"How far a stick must move before it counts",
+                                          "摇杆移动多远才开始生效"};
+inline constexpr PanelText menuBarMode{"When on, the window leaves the taskbar and a tray icon appears",
+                                       "开启后, 窗口移出任务栏并显示托盘图标"};
+inline constexpr PanelText startProbe{"Watches five buttons for ten seconds and logs the first pressed",
+                                      "监视五个按键十秒, 记录最先按下的按键"};
+inline constexpr PanelText downloadDriver{"Opens the xpad driver's page", "打开 xpad 驱动的页面"};
+inline constexpr PanelText mappingRow{"Opens the key picker for this button", "打开此按键的按键选择"};
+inline constexpr PanelText noKey{"no key", "无按键"};
+inline constexpr PanelText keyPicker{"Choose a key for the button; Escape closes without a change",
+                                     "为此按键选择键盘按键; 按 Esc 关闭且不更改"};
+inline constexpr PanelText closeSheet{"Close", "关闭"};
+inline constexpr PanelText closeSheetDescription{"Closes the key picker without changing the key",
+                                                 "关闭按键选择, 不更改按键"};
+inline constexpr PanelText currentKey{"The key mapped now", "当前映射的按键"};
+inline constexpr PanelText windowScrollBar{"Window content", "窗口内容"};
+inline constexpr PanelText keysScrollBar{"Keys", "按键"};
+}  // namespace Accessible
+
 }  // namespace PanelTexts

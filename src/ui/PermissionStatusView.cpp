@@ -66,6 +66,7 @@ void PermissionStatusView::refresh() {
                          .in(language));
     m_state->setColor(limited ? AppTheme::accent() : AppTheme::text());
     m_fixButton->setText(PanelTexts::fix.in(language));
+    m_fixButton->setAccessibleDescription(PanelTexts::Accessible::fix.in(language));
     m_fixButton->updateGeometry();
     m_fixButton->setVisible(!granted);
 }

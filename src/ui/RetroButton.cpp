@@ -1,6 +1,7 @@
 #include "ui/RetroButton.h"
 
 #include "ui/AppTheme.h"
+#include "ui/Fonts.h"
 #include "ui/RetroFrame.h"
 
 #include <QPainter>
@@ -32,7 +33,7 @@ void RetroButton::paintEvent(QPaintEvent*) {
 }
 
 QSize RetroButton::sizeHint() const {
-    const QSize textSize = fontMetrics().size(Qt::TextSingleLine, text());
-    return {textSize.width() + 2 * kHorizontalMargin + kShadowOffset,
-            textSize.height() + 2 * kVerticalMargin + kShadowOffset};
+    const int textWidth = fontMetrics().size(Qt::TextSingleLine, text()).width();
+    return {textWidth + 2 * kHorizontalMargin + kShadowOffset,
+            Fonts::lineHeight(font()) + 2 * kVerticalMargin + kShadowOffset};
 }

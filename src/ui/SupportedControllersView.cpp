@@ -107,4 +107,5 @@ void SupportedControllersView::refresh() {
     }
     m_note->setText(PanelTexts::driverNote.in(language));
     m_download->setText(PanelTexts::downloadDriver.in(language));
+    m_download->setAccessibleDescription(PanelTexts::Accessible::downloadDriver.in(language));
 }

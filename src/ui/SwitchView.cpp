@@ -7,9 +7,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-SwitchView::SwitchView(const QString& checkboxName, PanelText title, LocalizationManager& localization,
-                       QWidget* parent)
-    : QWidget(parent), m_localization(localization), m_title(title), m_checkbox(new QCheckBox(this)) {
+SwitchView::SwitchView(const QString& checkboxName, PanelText title, PanelText description,
+                       LocalizationManager& localization, QWidget* parent)
+    : QWidget(parent),
+      m_localization(localization),
+      m_title(title),
+      m_description(description),
+      m_checkbox(new QCheckBox(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -37,6 +41,7 @@ void SwitchView::refresh() {
         m_checkbox->setChecked(on);
     }
     m_checkbox->setText(m_title.in(language));
+    m_checkbox->setAccessibleDescription(m_description.in(language));
     retranslateDetail(language);
     if (m_detail) {
         m_detail->setVisible(on);

@@ -16,8 +16,9 @@ class SwitchView : public QWidget {
     Q_OBJECT
 
 protected:
-    SwitchView(const QString& checkboxName, PanelText title, LocalizationManager& localization,
-               QWidget* parent);
+    // `description` says what the switch does, for a screen reader.
+    SwitchView(const QString& checkboxName, PanelText title, PanelText description,
+               LocalizationManager& localization, QWidget* parent);
 
     // Puts `detail` below the checkbox; once, from the subclass's constructor.
     void setDetail(QWidget* detail, Qt::Alignment alignment = {});
@@ -32,6 +33,7 @@ private:
 
     LocalizationManager& m_localization;
     PanelText m_title;
+    PanelText m_description;
     QCheckBox* m_checkbox;
     QWidget* m_detail = nullptr;
 };

@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,12 +40,9 @@ KeyPickerView* picker(ContentView& content) {
     return content.findChild<KeyPickerSheet*>()->view();
 }
 
-// The window with the picker drawn where it stands on the screen.
-void savePicture(MainWindow& window, KeyPickerView& sheet, const QString& name) {
-    QImage picture = window.grab().toImage();
-    QPainter painter(&picture);
-    painter.drawPixmap(sheet.geometry().topLeft() - window.geometry().topLeft(), sheet.grab());
-    painter.end();
+// The window with the picker over it.
+void savePicture(MainWindow& window, const QString& name) {
+    const QImage picture = window.grab().toImage();
     const QString directory = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../screenshots");
     QDir().mkpath(directory);
     const QString path = directory + QLatin1Char('/') + name;
@@ -85,11 +81,11 @@ TEST(WindowEndToEnd, AKeyChosenInTheSheetIsSavedAndTypedAtTheNextPress) {
     KeyPickerView& sheet = *picker(content);
     EXPECT_EQ(sheet.gamepadButton(), GamepadButton::buttonY);
     processEventsFor(50ms);
-    savePicture(window, sheet, QStringLiteral("sheet-en.png"));
+    savePicture(window, QStringLiteral("sheet-en.png"));
     app.localization().setCurrentLanguage(AppLanguage::chinese);
     processEventsFor(50ms);
     EXPECT_EQ(sheet.titleText(), "选择按键::" + chineseName(GamepadButton::buttonY));
-    savePicture(window, sheet, QStringLiteral("sheet-zh.png"));
+    savePicture(window, QStringLiteral("sheet-zh.png"));
     app.localization().setCurrentLanguage(AppLanguage::english);
 
     // A key Y does not have yet: stored, saved to the settings file, and the picker closes.

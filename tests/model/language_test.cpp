@@ -2,6 +2,7 @@
 #include "model/KeyboardKey.h"
 #include "model/LocalizationManager.h"
 #include "platform/qt/QSettingsStore.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -25,50 +26,77 @@ TEST(AppLanguageTest, DisplayNameFollowsTheLanguageRule) {
     EXPECT_EQ(displayName(KeyboardKey::space, AppLanguage::chinese), "空格");
 }
 
-// What the stored "AppLanguage" value does at start: the language, and what is stored afterwards.
+// What the stored "AppLanguage" value does at start: the language, what is stored afterwards and how many
+// times it is written (a recognised value is written again, the same string, as the language is set).
 TEST(LocalizationManagerTest, StartsFromTheStoredValue) {
     struct Case {
-        std::optional<QString> stored;
+        std::optional<QVariant> stored;
         AppLanguage expected;
-        std::optional<QString> storedAfterwards;
+        int writes;
     };
     const Case cases[] = {
-        {std::nullopt, AppLanguage::english, std::nullopt},
-        {QStringLiteral("EN"), AppLanguage::english, QStringLiteral("EN")},
-        {QStringLiteral("中文"), AppLanguage::chinese, QStringLiteral("中文")},
-        {QStringLiteral("en"), AppLanguage::english, QStringLiteral("en")},
-        {QStringLiteral("English"), AppLanguage::english, QStringLiteral("English")},
+        {std::nullopt, AppLanguage::english, 0},
+        {QStringLiteral("EN"), AppLanguage::english, 1},
+        {QStringLiteral("中文"), AppLanguage::chinese, 1},
+        {QStringLiteral("en"), AppLanguage::english, 0},
+        {QStringLiteral("English"), AppLanguage::english, 0},
+        {QStringLiteral(""), AppLanguage::english, 0},
+        // Not a string at all: a number, or the bytes of "中文".
+        {QVariant(1), AppLanguage::english, 0},
+        {QVariant(QStringLiteral("中文").toUtf8()), AppLanguage::english, 0},
     };
     for (const Case& c : cases) {
-        ScratchSettings scratch;
+        SCOPED_TRACE(c.stored ? c.stored->toString().toStdString() : "(none)");
+        FakeKeyValueStore settings;
         if (c.stored) {
-            QSettingsStore seed(scratch.filePath());
-            seed.setValue(LocalizationManager::kSettingsKey, *c.stored);
-            ASSERT_TRUE(seed.sync());
+            settings.values.insert(LocalizationManager::kSettingsKey, *c.stored);
         }
-        QSettingsStore settings(scratch.filePath());
         LocalizationManager manager(settings);
         EXPECT_EQ(manager.currentLanguage(), c.expected);
-        const auto after = settings.value(LocalizationManager::kSettingsKey);
-        EXPECT_EQ(after.has_value(), c.storedAfterwards.has_value());
-        if (after && c.storedAfterwards) {
-            EXPECT_EQ(after->toString(), *c.storedAfterwards);
-        }
+        EXPECT_EQ(settings.writes.size(), c.writes);
+        EXPECT_EQ(settings.value(LocalizationManager::kSettingsKey), c.stored) << "left as it was";
     }
 }
 
-TEST(LocalizationManagerTest, EveryWriteNotifiesAndStoresAndSurvivesARestart) {
+// Every write notifies once and stores the raw value, also a write of the language already held.
+TEST(LocalizationManagerTest, EveryWriteNotifiesOnceAndStores) {
+    FakeKeyValueStore settings;
+    LocalizationManager manager(settings);
+    QSignalSpy changes(&manager, &LocalizationManager::currentLanguageChanged);
+    const struct {
+        AppLanguage language;
+        const char* stored;
+    } writes[] = {{AppLanguage::chinese, "中文"},
+                  {AppLanguage::chinese, "中文"},
+                  {AppLanguage::english, "EN"},
+                  {AppLanguage::english, "EN"}};
+    int count = 0;
+    for (const auto& write : writes) {
+        // Something else under the key first, so a write that is skipped shows.
+        settings.values.insert(LocalizationManager::kSettingsKey, QStringLiteral("(before)"));
+        manager.setCurrentLanguage(write.language);
+        ++count;
+        SCOPED_TRACE(count);
+        EXPECT_EQ(manager.currentLanguage(), write.language);
+        EXPECT_EQ(settings.value(LocalizationManager::kSettingsKey),
+                  std::optional<QVariant>(QString::fromUtf8(write.stored)));
+        EXPECT_EQ(settings.writes.size(), count);
+        ASSERT_EQ(changes.count(), count);
+        EXPECT_EQ(changes.back().at(0).value<AppLanguage>(), write.language);
+    }
+    EXPECT_EQ(settings.writes, QStringList(count, LocalizationManager::kSettingsKey)) << "no other key";
+}
+
+TEST(LocalizationManagerTest, TheChoiceSurvivesARestart) {
     ScratchSettings scratch;
     {
         QSettingsStore settings(scratch.filePath());
         LocalizationManager manager(settings);
-        QSignalSpy changes(&manager, &LocalizationManager::currentLanguageChanged);
         manager.setCurrentLanguage(AppLanguage::chinese);
-        manager.setCurrentLanguage(AppLanguage::chinese);
-        EXPECT_EQ(changes.count(), 2);
-        EXPECT_EQ(settings.value(LocalizationManager::kSettingsKey)->toString(), "中文");
         ASSERT_TRUE(settings.sync());
     }
     QSettingsStore settings(scratch.filePath());
     EXPECT_EQ(LocalizationManager(settings).currentLanguage(), AppLanguage::chinese);
+    EXPECT_EQ(settings.value(LocalizationManager::kSettingsKey),
+              std::optional<QVariant>(QStringLiteral("中文")));
 }

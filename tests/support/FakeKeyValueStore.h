@@ -3,6 +3,7 @@
 #include "platform/KeyValueStore.h"
 
 #include <QMap>
+#include <QStringList>
 
 // Settings held in memory only: nothing is read from or written to a file. Main thread only.
 class FakeKeyValueStore final : public KeyValueStore {
@@ -11,10 +12,14 @@ public:
         const auto found = values.constFind(key);
         return found == values.cend() ? std::nullopt : std::optional(*found);
     }
-    void setValue(const QString& key, const QVariant& value) override { values.insert(key, value); }
+    void setValue(const QString& key, const QVariant& value) override {
+        values.insert(key, value);
+        writes.append(key);
+    }
     bool sync() override { return syncSucceeds; }
     QString location() const override { return QStringLiteral("(memory)"); }
 
     QMap<QString, QVariant> values;
+    QStringList writes;  // the key of every setValue, in order: a write of the value held counts too
     bool syncSucceeds = true;
 };

@@ -1,6 +1,7 @@
 // The window's own panels: texts and visibility per state in both languages, the language menu, the FIX
 // button, plain device text, and the window's size limits and column widths.
 #include "model/LocalizationManager.h"
+#include "output/JoystickMouseController.h"
 #include "store/MappingStore.h"
 #include "ui/AppTheme.h"
 #include "ui/ElidedLabel.h"
@@ -8,6 +9,7 @@
 #include "ui/HeaderView.h"
 #include "ui/KeyPickerView.h"
 #include "ui/LanguageMenuButton.h"
+#include "ui/PanelTexts.h"
 #include "ui/RetroButton.h"
 #include "ui/RetroCard.h"
 #include "ui/ThemedLabel.h"
@@ -22,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <map>
@@ -72,24 +75,31 @@ TEST_F(WindowPanelsTest, HeaderTextsInBothLanguages) {
     }
 }
 
-TEST_F(WindowPanelsTest, LanguageMenuWritesTheChoice) {
+// Each choice in the menu sets the language, redraws and writes the settings file, also a choice of the
+// language already current (one notification and one write each time).
+TEST_F(WindowPanelsTest, LanguageMenuWritesEveryChoice) {
     testing_support::ScratchSettings ownScratch;
     QSettingsStore ownSettings(ownScratch.filePath());
     LocalizationManager localization(ownSettings);
     HeaderView header(localization);
     LanguageMenuButton* button = header.languageMenuButton();
+    QSignalSpy changes(&localization, &LocalizationManager::currentLanguageChanged);
 
-    button->actionFor(zh)->trigger();
-    EXPECT_EQ(localization.currentLanguage(), zh);
-    EXPECT_EQ(button->text(), "中文");
-    EXPECT_EQ(header.findChild<QLabel*>("title")->text(), "ORVANDEL手柄.EXE");
-    QSettingsStore reread(ownScratch.filePath());
-    EXPECT_EQ(reread.value(LocalizationManager::kSettingsKey),
-              std::optional<QVariant>(QStringLiteral("中文")));
-
-    button->actionFor(en)->trigger();
-    EXPECT_EQ(QSettingsStore(ownScratch.filePath()).value(LocalizationManager::kSettingsKey),
-              std::optional<QVariant>(QStringLiteral("EN")));
+    const AppLanguage choices[] = {zh, zh, en, en, zh};
+    for (int i = 0; i < static_cast<int>(std::size(choices)); ++i) {
+        const AppLanguage choice = choices[i];
+        SCOPED_TRACE(i);
+        // Something else under the key first, so a choice that writes nothing shows.
+        ownSettings.setValue(LocalizationManager::kSettingsKey, QStringLiteral("(before)"));
+        button->actionFor(choice)->trigger();
+        EXPECT_EQ(localization.currentLanguage(), choice);
+        EXPECT_EQ(changes.count(), i + 1);
+        EXPECT_EQ(button->text(), rawValue(choice));
+        EXPECT_EQ(header.findChild<QLabel*>("title")->text(), PanelTexts::windowTitle.in(choice));
+        ASSERT_TRUE(ownSettings.sync());
+        EXPECT_EQ(QSettingsStore(ownScratch.filePath()).value(LocalizationManager::kSettingsKey),
+                  std::optional<QVariant>(rawValue(choice)));
+    }
 }
 
 TEST_F(WindowPanelsTest, ConnectionCardPerState) {
@@ -369,6 +379,58 @@ TEST_F(WindowPanelsTest, ALanguageSwitchRedrawsEveryPanel) {
             EXPECT_TRUE(sameInBoth.contains(text)) << "not redrawn: " << text.toStdString();
         }
     }
+}
+
+// Every text of the window is as tall in Chinese as in English: switching the language moves no panel and
+// changes no height, with every detail of every card shown and with the key picker open.
+TEST_F(WindowPanelsTest, ALanguageSwitchMovesNothingUpOrDown) {
+    auto controller = connectController(QStringLiteral("Xbox Wireless Controller"));
+    press(*controller, GamepadButton::buttonB);
+    setPermission(false);
+    model.setEnabled(true);
+    model.setMenuBarMode(true);
+    manager.joystickMouseController().setEnabled(true);
+    window->resize(1100, 800);
+    window->show();
+    processEventsFor(std::chrono::milliseconds(50));
+
+    // The top and the height of everything shown, in the window (widths follow the texts).
+    const auto layout = [this] {
+        processEventsFor(std::chrono::milliseconds(20));
+        std::map<QWidget*, std::pair<int, int>> rows;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->isVisibleTo(window.get())) {
+                rows[widget] = {widget->mapTo(window.get(), QPoint(0, 0)).y(), widget->height()};
+            }
+        }
+        return rows;
+    };
+    const auto compare = [](const std::map<QWidget*, std::pair<int, int>>& english,
+                            const std::map<QWidget*, std::pair<int, int>>& chinese) {
+        EXPECT_EQ(english.size(), chinese.size());
+        for (const auto& [widget, row] : english) {
+            const auto found = chinese.find(widget);
+            ASSERT_NE(found, chinese.end());
+            EXPECT_EQ(found->second, row) << "top, height of " << widget->metaObject()->className() << " "
+                                          << widget->objectName().toStdString();
+        }
+    };
+
+    const auto english = layout();
+    ASSERT_GT(english.size(), 150u);
+    setLanguage(zh);
+    const auto chinese = layout();
+    compare(english, chinese);
+    EXPECT_EQ(chinese.at(find<HeaderView>("headerView")).second,
+              english.at(find<HeaderView>("headerView")).second);
+    setLanguage(en);
+    compare(english, layout());
+
+    model.setSelectedGamepadButton(GamepadButton::leftTrigger);
+    ASSERT_TRUE(waitUntil([this] { return find<QWidget>("keyPicker") != nullptr; }));
+    const auto withPicker = layout();
+    setLanguage(zh);
+    compare(withPicker, layout());
 }
 
 TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {

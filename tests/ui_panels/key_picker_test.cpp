@@ -175,14 +175,22 @@ protected:
 };
 
 TEST_F(KeyPickerSheetTest, ChoosingAKeyStoresItAndCloses) {
+    EXPECT_TRUE(sheet.isHidden()) << "nothing covers the window while no button is selected";
     KeyPickerView* picker = openPicker(GamepadButton::rightShoulder);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->gamepadButton(), GamepadButton::rightShoulder);
-    EXPECT_TRUE(picker->isModal());
+    // A layer over the whole window, the picker a part of it: no window of its own.
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.geometry(), window.rect());
+    EXPECT_FALSE(picker->isWindow());
+    EXPECT_EQ(picker->window(), &window);
+    EXPECT_EQ(picker->geometry(), QRect((1100 - 580) / 2, 0, 580, 680)) << "centred at the window's top";
+    EXPECT_EQ(picker->cardRect(), QRect(40, 40, 500, 600));
     QTest::mouseClick(picker->findChild<KeyPickerCell*>("keyPickerCell.num7"), Qt::LeftButton);
     EXPECT_EQ(store.getKeyboardKey(GamepadButton::rightShoulder), KeyboardKey::num7);
     EXPECT_EQ(model.selectedGamepadButton(), std::nullopt);
     EXPECT_EQ(sheet.view(), nullptr);
+    EXPECT_TRUE(sheet.isHidden());
 }
 
 TEST_F(KeyPickerSheetTest, TheCurrentKeyIsMarkedWhenThePickerOpens) {
@@ -192,7 +200,7 @@ TEST_F(KeyPickerSheetTest, TheCurrentKeyIsMarkedWhenThePickerOpens) {
     EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerCell.tab")->isCurrent());
 }
 
-TEST_F(KeyPickerSheetTest, CloseEscapeAndClosingTheWindowSelectNothing) {
+TEST_F(KeyPickerSheetTest, CloseEscapeAndClosingThePickerSelectNothing) {
     const QList<ButtonMapping> before = store.mappings();
     const std::vector<std::function<void(KeyPickerView&)>> dismissals = {
         [](KeyPickerView& picker) {
@@ -208,7 +216,19 @@ TEST_F(KeyPickerSheetTest, CloseEscapeAndClosingTheWindowSelectNothing) {
         dismissals[i](*picker);
         EXPECT_EQ(model.selectedGamepadButton(), std::nullopt);
         EXPECT_TRUE(waitUntil([this] { return sheet.view() == nullptr; }));
+        EXPECT_TRUE(sheet.isHidden());
         EXPECT_EQ(store.mappings(), before);
+    }
+}
+
+TEST_F(KeyPickerSheetTest, TheLayerFollowsTheWindowsSizeAndKeepsThePickerCentred) {
+    KeyPickerView* picker = openPicker(GamepadButton::buttonA);
+    ASSERT_NE(picker, nullptr);
+    for (const QSize size : {QSize(1300, 900), QSize(1001, 800), QSize(1100, 800)}) {
+        window.resize(size);
+        EXPECT_TRUE(waitUntil([&] { return sheet.size() == size; })) << size.width() << "x" << size.height();
+        EXPECT_EQ(sheet.pos(), QPoint(0, 0));
+        EXPECT_EQ(picker->pos(), QPoint((size.width() - 580) / 2, 0));
     }
 }
 

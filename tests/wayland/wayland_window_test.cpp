@@ -1,5 +1,6 @@
 // The whole program in this process on Qt's Wayland platform (weston, with XWayland, no desktop portal):
-// the window shows, the permission card reads LIMITED, the key picker sheet and the language menu work,
+// the window shows, the permission card reads LIMITED, the key picker (drawn over the window) and the
+// language menu work,
 // and menu-bar mode shows the tray icon (StatusNotifierItem, through Ayatana's watcher on this bus), keeps
 // the window and says the taskbar entry stays.
 #include "../tray/TrayTestSupport.h"
@@ -74,22 +75,35 @@ TEST(WaylandWindow, TheWindowItsSheetMenuAndTrayWorkOnQtsWaylandPlatform) {
     EXPECT_TRUE(waitUntil([&] { return out.text().contains(QStringLiteral("❌ 热键注册失败: -3")); }))
         << out.text().toStdString();
 
-    // The key picker: a sheet of its own on Wayland too.
+    // The key picker: drawn in the window's own surface, over the panels, centred at the top. Clicks
+    // through the window reach its keys and nothing under it.
     auto* row = window.findChild<MappingRow*>(QStringLiteral("mappingRow.buttonX"));
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton);
-    const auto picker = [&]() -> KeyPickerView* {
-        auto* sheet = content.findChild<KeyPickerSheet*>();
-        return sheet ? sheet->view() : nullptr;
+    auto* sheet = content.findChild<KeyPickerSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->view() && sheet->view()->isVisible(); }));
+    KeyPickerView& picker = *sheet->view();
+    EXPECT_FALSE(picker.isWindow());
+    EXPECT_EQ(picker.window(), &window);
+    EXPECT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_EQ(picker.mapTo(&window, QPoint(0, 0)), QPoint((window.width() - picker.width()) / 2, 0));
+    processEventsFor(100ms);
+    const QImage picture = window.grab().toImage();
+    const QPoint headerBar = picker.mapTo(&window, picker.cardRect().topLeft() + QPoint(20, 20));
+    EXPECT_EQ(QColor(picture.pixel(headerBar)), QColor(Qt::black)) << "the picker's header bar is drawn";
+    auto* mappingSwitch = window.findChild<QCheckBox*>(QStringLiteral("mappingCheckbox"));
+    ASSERT_NE(mappingSwitch, nullptr);
+    const auto clickAt = [&](QWidget& target) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target.mapTo(&window, target.rect().center()));
+        processEventsFor(50ms);
     };
-    ASSERT_TRUE(waitUntil([&] {
-        KeyPickerView* view = picker();
-        return view && view->isVisible() && view->windowHandle() && view->windowHandle()->isExposed();
-    }));
-    QTest::mouseClick(picker()->findChild<KeyPickerCell*>(QStringLiteral("keyPickerCell.f5")),
-                      Qt::LeftButton);
-    EXPECT_EQ(content.mappingStore().getKeyboardKey(GamepadButton::buttonX), KeyboardKey::f5);
-    EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
+    clickAt(*mappingSwitch);
+    EXPECT_FALSE(content.model().isEnabled()) << "a click under the sheet reached the mapping switch";
+    clickAt(*picker.findChild<KeyPickerCell*>(QStringLiteral("keyPickerCell.k")));
+    EXPECT_EQ(content.mappingStore().getKeyboardKey(GamepadButton::buttonX), KeyboardKey::k);
+    EXPECT_TRUE(waitUntil([&] { return sheet->view() == nullptr && sheet->isHidden(); }));
 
     // The language menu: a popup on Wayland.
     auto* language = window.findChild<LanguageMenuButton*>(QStringLiteral("languageMenu"));
