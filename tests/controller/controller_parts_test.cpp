@@ -88,8 +88,10 @@ TEST(XboxDriverCheckTest, PathsInOrder) {
                      QStringLiteral("/sys/module/hid_xpadneo")}));
 }
 
-TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRoute) {
+TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRouteAndSentAtMostOnce) {
     PressDispatchTable table;
+    FakeGamepadProfile profile;
+    table.track(profile);
     EXPECT_FALSE(table.isMappingOn());
     PressDispatchTable::KeyTable keys{};
     keys[indexOf(GamepadButton::buttonB)] = KeyboardKey::escape;
@@ -99,26 +101,50 @@ TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRoute) {
     EXPECT_EQ(table.keyFor(GamepadButton::buttonA), std::nullopt);
 
     // The handler first, then the poller sees the same count.
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonB, 1));
-    EXPECT_EQ(table.claimMappedPresses(GamepadButton::buttonB, 1), 0u);
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonB, 1));
+    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonB, 1));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 1), 0u);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 1));
+    EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonB, 1)) << "sent already";
     // The poller first, for two presses it saw at once; their handlers come late.
-    EXPECT_EQ(table.claimMappedPresses(GamepadButton::buttonB, 3), 2u);
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonB, 2));
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonB, 3));
-    // A button without a key is left to its handler.
-    EXPECT_EQ(table.claimMappedPresses(GamepadButton::buttonA, 5), 0u);
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonA, 5));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 3), 2u);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 2));
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 3));
+    // A button without a key is left to its handler, which sends nothing for it; once the button has a
+    // key, that press can be sent once, as a held one.
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonA, 5), 0u);
+    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5)) << "no key";
+    keys[indexOf(GamepadButton::buttonA)] = KeyboardKey::space;
+    table.setKeys(keys);
+    EXPECT_TRUE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonA, 5), 0u);
 
-    FakeGamepadProfile profile;
-    profile.setPressed(GamepadButton::buttonX, true);
-    profile.setPressed(GamepadButton::buttonX, false);
-    profile.setPressed(GamepadButton::buttonX, true);
-    table.markDispatched(profile);
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonX, 2));
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonX, 3));
-    // Counts start again from the new profile's.
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonB, 1));
+    // A profile new to the table: what it counted has been dispatched and nothing sent, so a press still
+    // held, also one held since the device was opened (serial 0), is left to the held route.
+    FakeGamepadProfile other;
+    other.setPressed(GamepadButton::buttonX, true);
+    other.setPressed(GamepadButton::buttonX, false);
+    other.setPressed(GamepadButton::buttonX, true);
+    keys[indexOf(GamepadButton::buttonX)] = KeyboardKey::returnKey;
+    keys[indexOf(GamepadButton::buttonY)] = KeyboardKey::tab;
+    table.setKeys(keys);
+    EXPECT_FALSE(table.claimPress(&other, GamepadButton::buttonX, 2)) << "not tracked yet";
+    table.track(other);
+    EXPECT_FALSE(table.claimPress(&other, GamepadButton::buttonX, 2));
+    EXPECT_EQ(table.claimMappedPresses(&other, GamepadButton::buttonX, 2), 0u);
+    EXPECT_TRUE(table.claimHeldPress(&other, GamepadButton::buttonX, 2));
+    EXPECT_TRUE(table.claimPress(&other, GamepadButton::buttonX, 3));
+    EXPECT_TRUE(table.claimHeldPress(&other, GamepadButton::buttonY, 0));
+    EXPECT_FALSE(table.claimHeldPress(&other, GamepadButton::buttonY, 0));
+    // Each profile has a record of its own; tracking again keeps it, forgetting drops it.
+    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonX, 1));
+    table.track(profile);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 3));
+    table.forget(&profile);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 4));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 4), 0u);
 }
 
 }  // namespace
