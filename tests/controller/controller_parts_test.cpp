@@ -56,10 +56,43 @@ TEST(ControllerTypeTest, LogNames) {
 
 TEST(EventLogTextTest, MediumTimeHasSecondsAndNoDateOrZone) {
     const QTime time(16, 5, 9);
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QLocale::C)), QStringLiteral("16:05:09"));
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QStringLiteral("en_US"))), QStringLiteral("4:05:09 PM"));
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QStringLiteral("zh_CN"))), QStringLiteral("16:05:09"));
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QStringLiteral("de_DE"))), QStringLiteral("16:05:09"));
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"C", "16:05:09"},
+        {"en_US", "4:05:09 PM"},
+        {"zh_CN", "16:05:09"},  // the zone before the time
+        {"de_DE", "16:05:09"},
+        // The zone in brackets goes with its brackets.
+        {"es_ES", "16:05:09"},
+        {"ca_ES", "16:05:09"},
+        {"zh_HK", "下午4:05:09"},
+        // CLDR's flexible day period ("B"), which Qt does not know, read as AM/PM.
+        {"zh_TW", "下午4:05:09"},
+        // A separator before the zone goes with it; quoted text stays.
+        {"sq_AL", "4:05:09 E PASDITES"},
+        {"bg_BG", "16:05:09 ч."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mediumTimeOfDay(time, QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromUtf8(c.expected))
+            << c.locale;
+    }
+    // In every locale Qt knows: the seconds, and nothing of the zone or its brackets.
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QString text = mediumTimeOfDay(time, locale);
+        const QString where = locale.name() + QStringLiteral(": ") + text;
+        EXPECT_TRUE(text.contains(locale.toString(time, QStringLiteral("s")))) << qPrintable(where);
+        for (const char* zoneTrace : {"()", "[]", "（）", ","}) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(zoneTrace)) &&
+                         !locale.timeFormat(QLocale::ShortFormat).contains(QString::fromUtf8(zoneTrace)))
+                << qPrintable(where);
+        }
+        EXPECT_EQ(text, text.trimmed()) << qPrintable(where);
+        EXPECT_FALSE(text.contains(locale.toString(time, QStringLiteral("t")))) << qPrintable(where);
+    }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[[^\\]]+\\] hello$"))
                     .match(logEntry(QStringLiteral("hello")))
                     .hasMatch());
