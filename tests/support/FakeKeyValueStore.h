@@ -14,7 +14,19 @@ public:
     void setValue(const QString& key, const QVariant& value) override { values.insert(key, value); }
     bool sync() override { return syncSucceeds; }
     QString location() const override { return QStringLiteral("(memory)"); }
+    void setChangedOutsideHandler(std::function<void()> handler) override {
+        changedOutside = std::move(handler);
+    }
+
+    // Another program stores `value` under `key`: the value changes and the handler runs.
+    void changeOutside(const QString& key, const QVariant& value) {
+        values.insert(key, value);
+        if (changedOutside) {
+            changedOutside();
+        }
+    }
 
     QMap<QString, QVariant> values;
     bool syncSucceeds = true;
+    std::function<void()> changedOutside;
 };
