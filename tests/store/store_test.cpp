@@ -469,3 +469,34 @@ TEST(MappingStoreTest, AfterAFullDiskIsFreedTheNextSaveSucceedsAndSaysNothing) {
     EXPECT_EQ(out.lines().size(), 1) << qPrintable(out.text());
     EXPECT_EQ(storedDocument(path), encodeMappingDocument(store.mappings()));
 }
+
+// A value stored again that the file holds already is not written (the language read at the start is
+// stored again at every start); a value the file does not hold is, also when the file changed a moment
+// ago and the store has not read the change yet.
+TEST(SettingsFileTest, OnlyWhatTheFileDoesNotHoldIsWritten) {
+    ScratchSettings scratch;
+    const auto inode = [&] {
+        struct stat status {};
+        return stat(qPrintable(scratch.filePath()), &status) == 0 ? status.st_ino : 0;
+    };
+    {
+        QSettingsStore settings(scratch.filePath());
+        settings.setValue("AppLanguage", QStringLiteral("中文"));
+    }
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    QSettingsStore settings(scratch.filePath());
+    settings.setValue("AppLanguage", QStringLiteral("中文"));
+    EXPECT_TRUE(settings.sync());
+    EXPECT_EQ(inode(), written);
+
+    QTemporaryDir other;
+    {
+        QSettingsStore otherProgram(other.filePath("Zandrel.conf"));
+        otherProgram.setValue("AppLanguage", QStringLiteral("EN"));
+    }
+    replaceFromOutside(scratch.filePath(), fileBytes(other.filePath("Zandrel.conf")));
+    settings.setValue("AppLanguage", QStringLiteral("中文"));
+    EXPECT_EQ(QSettingsStore(scratch.filePath()).value("AppLanguage"),
+              std::optional<QVariant>(QStringLiteral("中文")));
+}

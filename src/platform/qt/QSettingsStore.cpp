@@ -242,7 +242,13 @@ bool QSettingsStore::write() {
         return false;
     }
     const std::optional<QByteArray> bytes = serialise(m_values);
-    if (!bytes || !replaceFile(m_path, *bytes)) {
+    if (!bytes) {
+        return false;
+    }
+    // Nothing new, as when the language read at the start is stored again: no write, and no wait for
+    // the disk.
+    const bool unchanged = current.outcome == RegularFileRead::Outcome::read && current.bytes == *bytes;
+    if (!unchanged && !replaceFile(m_path, *bytes)) {
         return false;
     }
     m_pending.clear();

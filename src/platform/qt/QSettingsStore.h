@@ -39,7 +39,8 @@ public:
     // A value QSettings reads as a list of strings (an unquoted comma in a hand-edited file) reads back
     // as the text written in the file.
     std::optional<QVariant> value(const QString& key) const override;
-    // Written at once; one that cannot be written stays pending for sync().
+    // Written at once (unless the file holds exactly what would be written); one that cannot be
+    // written stays pending for sync().
     void setValue(const QString& key, const QVariant& value) override;
     bool sync() override;
     QString location() const override { return m_path; }
