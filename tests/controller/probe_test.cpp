@@ -4,6 +4,10 @@
 
 #include "controller/RealtimeProbe.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
 using namespace std::chrono_literals;
