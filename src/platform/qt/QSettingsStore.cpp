@@ -45,6 +45,14 @@ struct ParsedSettings {
     QStringList keys;
 };
 
+// QSettings keeps every file it has read or written, values and all, in a process-wide cache after the
+// QSettings object is gone (with a 10 MB value, 10 MB more for each temporary file). Removing the file
+// and syncing again makes it read the file as empty, and an empty file is not cached.
+void forgetFile(QSettings& settings) {
+    QFile::remove(settings.fileName());
+    settings.sync();
+}
+
 // QSettings reads only files: it parses a private copy of the bytes, so what it parses is what was read.
 ParsedSettings parse(const QByteArray& bytes) {
     QTemporaryDir directory;
@@ -63,6 +71,7 @@ ParsedSettings parse(const QByteArray& bytes) {
     for (const QString& key : std::as_const(result.keys)) {
         result.values.insert(key, reader.value(key));
     }
+    forgetFile(reader);
     return result;
 }
 
@@ -73,24 +82,22 @@ std::optional<QByteArray> serialise(const QVariantMap& values) {
         return std::nullopt;
     }
     const QString path = directory.filePath(QStringLiteral("settings.conf"));
-    {
-        QSettings writer(path, QSettings::IniFormat);
-        for (auto value = values.cbegin(); value != values.cend(); ++value) {
-            writer.setValue(value.key(), value.value());
-        }
-        writer.sync();
-        if (writer.status() != QSettings::NoError) {
-            return std::nullopt;
-        }
+    QSettings writer(path, QSettings::IniFormat);
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        writer.setValue(value.key(), value.value());
     }
+    writer.sync();
     QFile file(path);
-    if (!file.exists()) {
-        return QByteArray();  // no values: QSettings writes no file
+    std::optional<QByteArray> bytes;
+    if (writer.status() == QSettings::NoError) {
+        if (!file.exists()) {
+            bytes = QByteArray();  // no values: QSettings writes no file
+        } else if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+        }
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
+    forgetFile(writer);
+    return bytes;
 }
 
 // The text after "key=" in the file, up to the end of its line (and of the lines a trailing backslash
