@@ -45,6 +45,19 @@ struct ParsedSettings {
     QStringList keys;
 };
 
+// A folder for QSettings' private copies: in the runtime directory (a tmpfs of the user's own, where the
+// sync that QSettings makes after each write costs nothing), else in the temporary one.
+QTemporaryDir privateFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        QTemporaryDir folder(runtime + QStringLiteral("/zandrel-settings-XXXXXX"));
+        if (folder.isValid()) {
+            return folder;
+        }
+    }
+    return QTemporaryDir();
+}
+
 // QSettings keeps every file it has read or written, values and all, in a process-wide cache after the
 // QSettings object is gone (with a 10 MB value, 10 MB more for each temporary file). Removing the file
 // and syncing again makes it read the file as empty, and an empty file is not cached.
@@ -55,7 +68,7 @@ void forgetFile(QSettings& settings) {
 
 // QSettings reads only files: it parses a private copy of the bytes, so what it parses is what was read.
 ParsedSettings parse(const QByteArray& bytes) {
-    QTemporaryDir directory;
+    const QTemporaryDir directory = privateFolder();
     const QString path = directory.filePath(QStringLiteral("settings.conf"));
     QFile copy(path);
     if (!directory.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() ||
@@ -77,7 +90,7 @@ ParsedSettings parse(const QByteArray& bytes) {
 
 // The INI text of every value, as QSettings writes it; none when it could not be made.
 std::optional<QByteArray> serialise(const QVariantMap& values) {
-    QTemporaryDir directory;
+    const QTemporaryDir directory = privateFolder();
     if (!directory.isValid()) {
         return std::nullopt;
     }
