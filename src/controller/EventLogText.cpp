@@ -1,20 +1,33 @@
 #include "controller/EventLogText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
-// Qt's long time format is the medium one plus the time zone ("t"): drop the zone, keep quoted text.
+// Qt's long time format is the medium one plus the time zone ("t"): drop the zone with the brackets around
+// it and the separator beside it (es_ES "H:mm:ss (t)", zh_HK "APh:mm:ss [t]", zh_CN "t HH:mm:ss",
+// sq_AL "h:mm:ss AP, t"). Quoted text stays as it is.
 QString mediumTimeFormat(const QLocale& locale) {
-    const QString longFormat = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(
+        QStringLiteral("[,，]?\\s*(\\(\\s*t+\\s*\\)|\\[\\s*t+\\s*\\]|（\\s*t+\\s*）|t+)\\s*[,，]?"));
     QString format;
+    QString unquoted;  // the unquoted text since the last quoted run
+    const auto takeUnquoted = [&] {
+        unquoted.replace(zone, QStringLiteral(" "));
+        // CLDR's flexible day period, which Qt does not know and would print as a "B": AM or PM instead.
+        unquoted.replace(QLatin1Char('B'), QStringLiteral("AP"));
+        format += unquoted;
+        unquoted.clear();
+    };
     bool quoted = false;
-    for (const QChar c : longFormat) {
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
         if (c == QLatin1Char('\'')) {
+            takeUnquoted();
             quoted = !quoted;
         }
-        if (quoted || c != QLatin1Char('t')) {
-            format += c;
-        }
+        (quoted || c == QLatin1Char('\'') ? format : unquoted) += c;
     }
+    takeUnquoted();
     return format.simplified();
 }
 

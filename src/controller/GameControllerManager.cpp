@@ -58,6 +58,9 @@ void GameControllerManager::controllerDidConnect(const std::shared_ptr<Controlle
 
 void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Controller>& controller) {
     addLog(msg::controllerDisconnected());
+    if (const auto gamepad = controller ? controller->extendedGamepad() : nullptr) {
+        m_poller.table().forget(gamepad.get());
+    }
     // Another controller going away leaves the attached one attached.
     if (!controller || controller != m_currentController) {
         return;
@@ -123,7 +126,8 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
     addLog(msg::settingUpHandlers());
     m_joystickMouseController->setup(gamepad);
     addLog(msg::stickMouseConfigured());
-    // Presses the profile counted before this attach never fire.
+    // Presses that ended before the first attach of the profile never fire; one still held is sent at the
+    // first tick with mapping on.
     startPolling(gamepad);
 
     const GamepadProfile* profile = gamepad.get();
@@ -151,9 +155,9 @@ void GameControllerManager::handlePressEvent(const GamepadProfile* profile, Game
     if (button == GamepadButton::buttonA) {
         addLog(msg::buttonAEvent());
     }
-    // A controller attached earlier keeps its handlers, and no poller watches it: its presses are its
-    // handlers' alone.
-    if (!m_poller.isPolling(profile) || m_poller.table().claimPress(button, serial)) {
+    // A controller attached earlier keeps its handlers; no poller watches it, so its handlers claim all
+    // its presses.
+    if (m_poller.table().claimPress(profile, button, serial)) {
         handleButtonPress(button);
     }
 }

@@ -34,8 +34,10 @@ struct ControllerManagerServices {
 // driver check (XboxDriverCheck) and the probe (RealtimeProbe). Created and used on the main thread;
 // every observable property is written there, through queued blocks, and each has a change signal.
 //
-// Each press of the attached controller is dispatched exactly once: its press handler and the poller
-// share the poller's dispatch table, and whichever sees a press first claims it.
+// Each press of the attached controller is dispatched once: its press handler and the poller share the
+// poller's dispatch table, and whichever sees a press first claims it. A press that got no tap because
+// mapping was off (or that came before the attach) and is still held when the poller first finds mapping
+// on after the switch (or the attach) is dispatched once more, then, for its one tap.
 class GameControllerManager : public QObject, private ControllerObserver {
     Q_OBJECT
 

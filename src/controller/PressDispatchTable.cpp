@@ -19,30 +19,65 @@ std::optional<KeyboardKey> PressDispatchTable::keyFor(GamepadButton button) cons
     return m_keys[indexOf(button)];
 }
 
-void PressDispatchTable::markDispatched(const GamepadProfile& profile) {
+void PressDispatchTable::track(const GamepadProfile& profile) {
     std::lock_guard lock(m_mutex);
+    const auto [entry, isNew] = m_presses.try_emplace(&profile);
+    if (!isNew) {
+        return;
+    }
     for (GamepadButton button : kAllGamepadButtons) {
-        m_dispatched[indexOf(button)] = profile.pressCount(button);
+        entry->second.dispatched[indexOf(button)] = profile.pressCount(button);
     }
 }
 
-bool PressDispatchTable::claimPress(GamepadButton button, std::uint64_t serial) {
+void PressDispatchTable::forget(const GamepadProfile* profile) {
     std::lock_guard lock(m_mutex);
-    std::uint64_t& dispatched = m_dispatched[indexOf(button)];
-    if (serial <= dispatched) {
+    m_presses.erase(profile);
+}
+
+PressDispatchTable::Presses* PressDispatchTable::find(const GamepadProfile* profile) {
+    const auto found = m_presses.find(profile);
+    return found == m_presses.end() ? nullptr : &found->second;
+}
+
+bool PressDispatchTable::claimPress(const GamepadProfile* profile, GamepadButton button,
+                                    std::uint64_t serial) {
+    std::lock_guard lock(m_mutex);
+    Presses* presses = find(profile);
+    const std::size_t i = indexOf(button);
+    if (!presses || serial <= presses->dispatched[i]) {
         return false;
     }
-    dispatched = serial;
+    presses->dispatched[i] = serial;
+    if (m_keys[i]) {
+        presses->sent[i] = serial;
+    }
     return true;
 }
 
-std::uint64_t PressDispatchTable::claimMappedPresses(GamepadButton button, std::uint64_t pressCount) {
+std::uint64_t PressDispatchTable::claimMappedPresses(const GamepadProfile* profile, GamepadButton button,
+                                                     std::uint64_t pressCount) {
     std::lock_guard lock(m_mutex);
-    std::uint64_t& dispatched = m_dispatched[indexOf(button)];
-    if (!m_keys[indexOf(button)] || pressCount <= dispatched) {
+    Presses* presses = find(profile);
+    const std::size_t i = indexOf(button);
+    if (!presses || !m_keys[i] || pressCount <= presses->dispatched[i]) {
         return 0;
     }
-    const std::uint64_t claimed = pressCount - dispatched;
-    dispatched = pressCount;
+    const std::uint64_t claimed = pressCount - presses->dispatched[i];
+    presses->dispatched[i] = pressCount;
+    presses->sent[i] = pressCount;
     return claimed;
+}
+
+bool PressDispatchTable::claimHeldPress(const GamepadProfile* profile, GamepadButton button,
+                                        std::uint64_t serial) {
+    std::lock_guard lock(m_mutex);
+    Presses* presses = find(profile);
+    const std::size_t i = indexOf(button);
+    if (!presses || !m_keys[i] || (presses->sent[i] && *presses->sent[i] >= serial)) {
+        return false;
+    }
+    presses->dispatched[i] = std::max(presses->dispatched[i], serial);
+    presses->sent[i] = serial;
+    return true;
 }

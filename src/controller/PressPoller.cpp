@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -29,10 +30,10 @@ PressPoller::~PressPoller() {
 }
 
 void PressPoller::start(std::shared_ptr<GamepadProfile> gamepad) {
-    m_table.markDispatched(*gamepad);
-    m_profile = gamepad;
+    m_table.track(*gamepad);
     // Joins the earlier poller: a tick in progress completes and its hand-offs still arrive.
     m_thread.reset();
+    m_heldPressesPending = true;
     // After a late tick the rhythm restarts from the tick's end.
     m_thread = std::make_unique<PeriodicThread>(PeriodicThread::Schedule{.period = kPollInterval},
                                                 [this, gamepad] { pollGamepadState(*gamepad); });
@@ -44,13 +45,21 @@ void PressPoller::stop() {
 
 void PressPoller::pollGamepadState(const GamepadProfile& gamepad) {
     if (!m_table.isMappingOn()) {
+        m_heldPressesPending = true;
         return;
     }
+    const bool sendHeldPresses = std::exchange(m_heldPressesPending, false);
     for (GamepadButton button : kPollOrder) {
         if (!gamepad.hasElement(button)) {
             continue;
         }
-        const std::uint64_t presses = m_table.claimMappedPresses(button, gamepad.pressCount(button));
+        // The count first: a button pressed now is held in this press or a later one.
+        const std::uint64_t pressCount = gamepad.pressCount(button);
+        std::uint64_t presses = m_table.claimMappedPresses(&gamepad, button, pressCount);
+        if (sendHeldPresses && gamepad.isPressed(button) &&
+            m_table.claimHeldPress(&gamepad, button, pressCount)) {
+            ++presses;
+        }
         for (std::uint64_t i = 0; i < presses; ++i) {
             // Dropped if the poller is gone by then.
             m_mailbox.post([this, button] { m_dispatch(button); });

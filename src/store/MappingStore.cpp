@@ -10,9 +10,20 @@ const QString MappingStore::kSettingsKey = QStringLiteral("gamepad_keyboard_mapp
 const QString MappingStore::kUnreadableKey = QStringLiteral("gamepad_keyboard_mappings.unreadable");
 
 MappingStore::MappingStore(KeyValueStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
-    loadMappings();
-    if (m_mappings.isEmpty()) {
+    load();
+    m_settings.setChangedOutsideHandler([this] { load(); });
+}
+
+MappingStore::~MappingStore() {
+    m_settings.setChangedOutsideHandler({});
+}
+
+void MappingStore::load() {
+    const QList<ButtonMapping> stored = loadMappings();
+    if (stored.isEmpty()) {
         createDefaultMappings();
+    } else if (stored != m_mappings) {
+        setMappings(stored);
     }
 }
 
@@ -30,21 +41,22 @@ QList<ButtonMapping> MappingStore::defaultMappings() {
 }
 
 void MappingStore::createDefaultMappings() {
-    setMappings(defaultMappings());
+    if (m_mappings != defaultMappings()) {
+        setMappings(defaultMappings());
+    }
     saveMappings();
 }
 
-void MappingStore::loadMappings() {
+QList<ButtonMapping> MappingStore::loadMappings() {
     const std::optional<QVariant> stored = m_settings.value(kSettingsKey);
     if (!stored) {
-        return;
+        return {};
     }
     QString error;
     if (stored->typeId() == QMetaType::QByteArray) {
         MappingDocumentResult decoded = decodeMappingDocument(stored->toByteArray());
         if (decoded.mappings) {
-            setMappings(std::move(*decoded.mappings));
-            return;
+            return std::move(*decoded.mappings);
         }
         error = decoded.error;
     } else {
@@ -55,6 +67,7 @@ void MappingStore::loadMappings() {
         stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : stored->toString().toUtf8();
     m_settings.setValue(kUnreadableKey, bytes);
     printLine(store_messages::unreadableMappingsKept(error, kUnreadableKey));
+    return {};
 }
 
 void MappingStore::saveMappings() {

@@ -10,12 +10,15 @@
 class KeyValueStore;
 
 // The user's button-to-key list: loaded from the defaults database (or the eight defaults), saved after
-// every change. Main thread only.
+// every change. When another program changes the database, the list is loaded again as at the start: the
+// stored list, or the defaults (saved) when there is none or it cannot be read. Main thread only.
 class MappingStore : public QObject {
     Q_OBJECT
 
 public:
+    // Loads; from then on the store answers `settings`' changed-outside handler.
     explicit MappingStore(KeyValueStore& settings, QObject* parent = nullptr);
+    ~MappingStore() override;
 
     const QList<ButtonMapping>& mappings() const { return m_mappings; }
 
@@ -39,7 +42,10 @@ signals:
     void mappingsChanged(const QList<ButtonMapping>& mappings);
 
 private:
-    void loadMappings();
+    // The stored list, or the defaults; the list changes (and notifies) only when it differs.
+    void load();
+    // The stored list; empty when there is none, or it cannot be decoded (its bytes are then kept).
+    QList<ButtonMapping> loadMappings();
     void createDefaultMappings();
     void setMappings(QList<ButtonMapping> mappings);
 

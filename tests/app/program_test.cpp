@@ -90,6 +90,30 @@ TEST(Program, EndsInOrderOnSigint) {
     EXPECT_TRUE(run.output.contains(QStringLiteral("🛑 收到 SIGINT，正在退出")));
 }
 
+// A gamecontrollerdb.txt of 50 000 lines takes SDL the better part of a minute to add: the window comes
+// on screen (the hot key is registered then) before the file is in, and SIGTERM ends the program in order
+// half-way through it.
+TEST(Program, AHugeMappingFileDelaysNeitherTheWindowNorTheEnd) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+    ProgramRun run;
+    ASSERT_TRUE(QDir().mkpath(run.home.filePath(QStringLiteral("config/Zandrel"))));
+    QFile file(run.home.filePath(QStringLiteral("config/Zandrel/gamecontrollerdb.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50000; ++i) {
+        file.write(
+            QStringLiteral("03000000%1000000%1000000000000,Pad %2,a:b0,b:b1,x:b2,y:b3,platform:Linux,\n")
+                .arg(i, 8, 16, QLatin1Char('0'))
+                .arg(i)
+                .toUtf8());
+    }
+    file.close();
+    run.start();
+    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("个手柄映射"))) << run.output.toStdString();
+    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("个手柄映射"))) << "the end waited for the file";
+}
+
 TEST(Program, CarriesOnWithoutAnXDisplayAndWithUnwritableSettings) {
     QProcessEnvironment headless;
     headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

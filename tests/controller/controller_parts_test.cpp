@@ -56,10 +56,43 @@ TEST(ControllerTypeTest, LogNames) {
 
 TEST(EventLogTextTest, MediumTimeHasSecondsAndNoDateOrZone) {
     const QTime time(16, 5, 9);
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QLocale::C)), QStringLiteral("16:05:09"));
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QStringLiteral("en_US"))), QStringLiteral("4:05:09 PM"));
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QStringLiteral("zh_CN"))), QStringLiteral("16:05:09"));
-    EXPECT_EQ(mediumTimeOfDay(time, QLocale(QStringLiteral("de_DE"))), QStringLiteral("16:05:09"));
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"C", "16:05:09"},
+        {"en_US", "4:05:09 PM"},
+        {"zh_CN", "16:05:09"},  // the zone before the time
+        {"de_DE", "16:05:09"},
+        // The zone in brackets goes with its brackets.
+        {"es_ES", "16:05:09"},
+        {"ca_ES", "16:05:09"},
+        {"zh_HK", "下午4:05:09"},
+        // CLDR's flexible day period ("B"), which Qt does not know, read as AM/PM.
+        {"zh_TW", "下午4:05:09"},
+        // A separator before the zone goes with it; quoted text stays.
+        {"sq_AL", "4:05:09 E PASDITES"},
+        {"bg_BG", "16:05:09 ч."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mediumTimeOfDay(time, QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromUtf8(c.expected))
+            << c.locale;
+    }
+    // In every locale Qt knows: the seconds, and nothing of the zone or its brackets.
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QString text = mediumTimeOfDay(time, locale);
+        const QString where = locale.name() + QStringLiteral(": ") + text;
+        EXPECT_TRUE(text.contains(locale.toString(time, QStringLiteral("s")))) << qPrintable(where);
+        for (const char* zoneTrace : {"()", "[]", "（）", ","}) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(zoneTrace)) &&
+                         !locale.timeFormat(QLocale::ShortFormat).contains(QString::fromUtf8(zoneTrace)))
+                << qPrintable(where);
+        }
+        EXPECT_EQ(text, text.trimmed()) << qPrintable(where);
+        EXPECT_FALSE(text.contains(locale.toString(time, QStringLiteral("t")))) << qPrintable(where);
+    }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[[^\\]]+\\] hello$"))
                     .match(logEntry(QStringLiteral("hello")))
                     .hasMatch());
@@ -88,8 +121,10 @@ TEST(XboxDriverCheckTest, PathsInOrder) {
                      QStringLiteral("/sys/module/hid_xpadneo")}));
 }
 
-TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRoute) {
+TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRouteAndSentAtMostOnce) {
     PressDispatchTable table;
+    FakeGamepadProfile profile;
+    table.track(profile);
     EXPECT_FALSE(table.isMappingOn());
     PressDispatchTable::KeyTable keys{};
     keys[indexOf(GamepadButton::buttonB)] = KeyboardKey::escape;
@@ -99,26 +134,50 @@ TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRoute) {
     EXPECT_EQ(table.keyFor(GamepadButton::buttonA), std::nullopt);
 
     // The handler first, then the poller sees the same count.
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonB, 1));
-    EXPECT_EQ(table.claimMappedPresses(GamepadButton::buttonB, 1), 0u);
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonB, 1));
+    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonB, 1));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 1), 0u);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 1));
+    EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonB, 1)) << "sent already";
     // The poller first, for two presses it saw at once; their handlers come late.
-    EXPECT_EQ(table.claimMappedPresses(GamepadButton::buttonB, 3), 2u);
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonB, 2));
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonB, 3));
-    // A button without a key is left to its handler.
-    EXPECT_EQ(table.claimMappedPresses(GamepadButton::buttonA, 5), 0u);
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonA, 5));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 3), 2u);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 2));
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 3));
+    // A button without a key is left to its handler, which sends nothing for it; once the button has a
+    // key, that press can be sent once, as a held one.
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonA, 5), 0u);
+    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5)) << "no key";
+    keys[indexOf(GamepadButton::buttonA)] = KeyboardKey::space;
+    table.setKeys(keys);
+    EXPECT_TRUE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonA, 5));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonA, 5), 0u);
 
-    FakeGamepadProfile profile;
-    profile.setPressed(GamepadButton::buttonX, true);
-    profile.setPressed(GamepadButton::buttonX, false);
-    profile.setPressed(GamepadButton::buttonX, true);
-    table.markDispatched(profile);
-    EXPECT_FALSE(table.claimPress(GamepadButton::buttonX, 2));
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonX, 3));
-    // Counts start again from the new profile's.
-    EXPECT_TRUE(table.claimPress(GamepadButton::buttonB, 1));
+    // A profile new to the table: what it counted has been dispatched and nothing sent, so a press still
+    // held, also one held since the device was opened (serial 0), is left to the held route.
+    FakeGamepadProfile other;
+    other.setPressed(GamepadButton::buttonX, true);
+    other.setPressed(GamepadButton::buttonX, false);
+    other.setPressed(GamepadButton::buttonX, true);
+    keys[indexOf(GamepadButton::buttonX)] = KeyboardKey::returnKey;
+    keys[indexOf(GamepadButton::buttonY)] = KeyboardKey::tab;
+    table.setKeys(keys);
+    EXPECT_FALSE(table.claimPress(&other, GamepadButton::buttonX, 2)) << "not tracked yet";
+    table.track(other);
+    EXPECT_FALSE(table.claimPress(&other, GamepadButton::buttonX, 2));
+    EXPECT_EQ(table.claimMappedPresses(&other, GamepadButton::buttonX, 2), 0u);
+    EXPECT_TRUE(table.claimHeldPress(&other, GamepadButton::buttonX, 2));
+    EXPECT_TRUE(table.claimPress(&other, GamepadButton::buttonX, 3));
+    EXPECT_TRUE(table.claimHeldPress(&other, GamepadButton::buttonY, 0));
+    EXPECT_FALSE(table.claimHeldPress(&other, GamepadButton::buttonY, 0));
+    // Each profile has a record of its own; tracking again keeps it, forgetting drops it.
+    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonX, 1));
+    table.track(profile);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 3));
+    table.forget(&profile);
+    EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 4));
+    EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 4), 0u);
 }
 
 }  // namespace

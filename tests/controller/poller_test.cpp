@@ -118,23 +118,75 @@ TEST_F(PollerTest, UnmappedButtonsAreLeftToTheirHandlersAndMappingOffIdlesThePol
     profile().setPressed(GamepadButton::buttonX, true, false);
     severalTicks();
     EXPECT_EQ(dispatches(GamepadButton::buttonX), 0);
-    // A press made while mapping is off goes to its handler at once, into the unmapped branch, and is not
-    // dispatched again when mapping comes on while it is held.
+    // Its handler reports it into the unmapped branch; mapped while it is held, with mapping on all
+    // along, that press gets no tap.
+    profile().setPressed(GamepadButton::buttonY, true);
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape),
+                             ButtonMapping(GamepadButton::buttonY, KeyboardKey::tab)});
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonY), 1);
+    EXPECT_EQ(countSinceMark(QStringLiteral("⚠️  Y 未设置映射")), 1);
+    keyboard->waitUntilIdle();
+    EXPECT_TRUE(output.events().empty());
+}
+
+// A press made while mapping is off goes to its handler at once, into the unmapped branch; still held when
+// mapping comes on, it is sent once at the next tick, and never again while it stays held.
+TEST_F(PollerTest, APressHeldAcrossTheSwitchOnIsSentOnceAtTheNextTick) {
     manager->updateMappings({});
     mark();
     profile().setPressed(GamepadButton::buttonB, true);
     EXPECT_EQ(messagesSinceMark(),
               QStringList({QStringLiteral("🎮 按下: B"), QStringLiteral("⚠️  B 未设置映射")}));
+    severalTicks();
+    mark();
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape)});
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::buttonB) == 1; }));
+    EXPECT_EQ(messagesSinceMark(),
+              QStringList({QStringLiteral("🔄 已更新 1 个按键映射"), QStringLiteral("🎮 B 按下"),
+                           QStringLiteral("🎮 按下: B"), QStringLiteral("⌨️  映射: B → ESC"),
+                           QStringLiteral("⌨️  发送: B → ESC")}));
+    severalTicks();
+    // Off and on again, still the same press: it has had its tap.
+    manager->updateMappings({});
+    severalTicks();
     manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape)});
     severalTicks();
     EXPECT_EQ(dispatches(GamepadButton::buttonB), 1);
     keyboard->waitUntilIdle();
-    EXPECT_TRUE(output.events().empty());
+    ASSERT_EQ(output.events().size(), 2u);
+    EXPECT_EQ(output.events().front().key, KeyboardKey::escape);
+    // Released and pressed again: a new press, one new tap.
+    profile().setPressed(GamepadButton::buttonB, false);
+    profile().setPressed(GamepadButton::buttonB, true);
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 2);
+    keyboard->waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 4u);
 }
 
-TEST_F(PollerTest, PressesCountedBeforeAnAttachNeverFire) {
+// A press that had its tap before mapping went off is not sent again when mapping comes back while it is
+// still held; an unmapped button held across the switch stays unsent.
+TEST_F(PollerTest, APressThatHadItsTapIsNotSentAgainAcrossOffAndOn) {
+    mapAll();
+    profile().setPressed(GamepadButton::buttonY, true);
+    severalTicks();
+    manager->updateMappings({});
+    profile().setPressed(GamepadButton::menu, true);
+    severalTicks();
+    mark();
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonY, KeyboardKey::tab)});
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonY), 0);
+    EXPECT_EQ(dispatches(GamepadButton::menu), 0);
+    keyboard->waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 2u);
+}
+
+TEST_F(PollerTest, PressesEndedBeforeAnAttachNeverFire) {
     const auto other = pad(QStringLiteral("Other Pad"));
     other->profile()->setPressed(GamepadButton::buttonB, true, false);
+    other->profile()->setPressed(GamepadButton::buttonB, false, false);
     mapAll();
     mark();
     controllers.connect(other);
@@ -150,6 +202,59 @@ TEST_F(PollerTest, PressesCountedBeforeAnAttachNeverFire) {
     profile().setPressed(GamepadButton::buttonA, true);
     severalTicks();
     EXPECT_EQ(dispatches(GamepadButton::buttonA), 1);
+}
+
+// A mapped button already held when a controller attaches is sent once, at the first tick: held since the
+// device was opened (no press counted) or pressed before the attach.
+TEST_F(PollerTest, AButtonHeldWhenAControllerAttachesIsSentOnceAtTheFirstTick) {
+    const auto other = pad(QStringLiteral("Other Pad"));
+    other->profile()->setHeldSinceOpened(GamepadButton::buttonB);
+    other->profile()->setPressed(GamepadButton::dpadUp, true, false);
+    mapAll();
+    mark();
+    controllers.connect(other);
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::dpadUp) == 1; }));
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 1);
+    EXPECT_EQ(polled(GamepadButton::buttonB), 1);
+    EXPECT_EQ(dispatches(GamepadButton::dpadUp), 1);
+    keyboard->waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 4u);
+}
+
+// Held while mapping is off, the button waits for the switch on; then one tap.
+TEST_F(PollerTest, AButtonHeldAcrossTheAttachAndTheSwitchOnIsSentOnce) {
+    const auto other = pad(QStringLiteral("Other Pad"));
+    other->profile()->setHeldSinceOpened(GamepadButton::buttonX);
+    controllers.connect(other);
+    severalTicks();
+    mark();
+    mapAll();
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::buttonX) == 1; }));
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonX), 1);
+}
+
+// A controller that was attached before and takes over again: its handlers dispatched its presses while
+// another controller was attached, so a press they sent is not sent again; one they left unsent (mapping
+// was off) is.
+TEST_F(PollerTest, AControllerTakingOverAgainSendsOnlyTheHeldPressesNotYetSent) {
+    const auto other = pad(QStringLiteral("Other Pad"));
+    controllers.connect(other);
+    mapAll();
+    profile().setPressed(GamepadButton::buttonB, true);
+    severalTicks();
+    manager->updateMappings({});
+    profile().setPressed(GamepadButton::buttonY, true);
+    mapAll();
+    mark();
+    controllers.disconnect(other);
+    ASSERT_TRUE(waitUntil([&] { return dispatches(GamepadButton::buttonY) == 1; }));
+    severalTicks();
+    EXPECT_EQ(dispatches(GamepadButton::buttonB), 0);
+    EXPECT_EQ(dispatches(GamepadButton::buttonY), 1);
+    keyboard->waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 4u);  // B when pressed, Y now
 }
 
 TEST_F(PollerTest, AfterADisconnectTheOldProfileReadsReleasedAndNothingFires) {

@@ -4,6 +4,10 @@
 
 #include "controller/RealtimeProbe.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
 using namespace std::chrono_literals;
@@ -32,7 +36,7 @@ TEST_F(RealtimeProbeTest, SeveralButtonsInOneTickAreAllReportedAndEndTheProbe) {
 TEST_F(RealtimeProbeTest, OtherButtonsLeadToTheTimeoutAtThe101stTick) {
     profile->setPressed(GamepadButton::leftShoulder, true);
     probe.start();
-    for (int i = 0; i < RealtimeProbe::kMaximumTicks; ++i) {
+    for (int i = 0; i < 100; ++i) {
         probe.tick();
     }
     EXPECT_TRUE(logged.isEmpty());
@@ -49,6 +53,45 @@ TEST_F(RealtimeProbeTest, OtherButtonsLeadToTheTimeoutAtThe101stTick) {
     probe.start();
     probe.tick();
     EXPECT_TRUE(logged.isEmpty());
+}
+
+// The probe's clock, measured where the program logs: it ticks every 100 ms (a button held at the start
+// is reported at the first tick) and gives up at the 101st tick, about 10.1 s after the start. Ten probes
+// with a button held run beside one that waits for its timeout; the program stamps each message as it
+// logs it. A timer may fire up to 5 % early and late on a loaded machine, hence the bounds; a tick of
+// 50 or 200 ms, or a limit of 50 or 200 ticks, fails.
+TEST(RealtimeProbeClockTest, TicksEveryTenthOfASecondAndGivesUpAfterTenSeconds) {
+    using Clock = std::chrono::steady_clock;
+    struct TimedProbe {
+        std::shared_ptr<FakeGamepadProfile> profile = std::make_shared<FakeGamepadProfile>();
+        Clock::time_point started;
+        std::optional<Clock::time_point> logged;
+        RealtimeProbe probe{profile, [this](const QString&) { logged = logged.value_or(Clock::now()); }};
+        void start() {
+            started = Clock::now();
+            probe.start();
+        }
+        double secondsToLog() const { return std::chrono::duration<double>(*logged - started).count(); }
+    };
+    TimedProbe waiting;
+    waiting.start();
+    std::vector<double> firstTicks;
+    for (int i = 0; i < 10; ++i) {
+        TimedProbe held;
+        held.profile->setPressed(GamepadButton::buttonA, true);
+        held.start();
+        ASSERT_TRUE(waitUntil([&] { return held.logged.has_value(); }, 2s));
+        firstTicks.push_back(held.secondsToLog());
+        processEventsFor(50ms);
+    }
+    std::sort(firstTicks.begin(), firstTicks.end());
+    EXPECT_GE(firstTicks[firstTicks.size() / 2], 0.09);
+    EXPECT_LE(firstTicks[firstTicks.size() / 2], 0.16);
+
+    ASSERT_TRUE(waitUntil([&] { return waiting.logged.has_value(); }, 25s));
+    EXPECT_GE(waiting.secondsToLog(), 9.5);
+    EXPECT_LE(waiting.secondsToLog(), 12.5);
+    EXPECT_FALSE(waiting.probe.isActive());
 }
 
 using ProbeManagerTest = ManagerFixture;

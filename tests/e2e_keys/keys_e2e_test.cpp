@@ -140,6 +140,44 @@ TEST_F(KeysEndToEnd, TwoPressesAreTwoTaps) {
     expectTaps(XK_a, 2);
 }
 
+// Pressed while mapping is off, still held when it comes on: one tap, at the next poll, and no other
+// while it stays held.
+TEST_F(KeysEndToEnd, APressHeldWhileMappingComesOnIsOneTap) {
+    manager->updateMappings({});
+    pad->setButton(GamepadButton::buttonB, true);
+    processEventsFor(150ms);
+    settle();
+    expectTaps(XK_a, 0);
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::a)});
+    processEventsFor(300ms);
+    settle();
+    expectTaps(XK_a, 1);
+    pad->setButton(GamepadButton::buttonB, false);
+    settle();
+    expectTaps(XK_a, 1);
+}
+
+// Held when the manager attaches the controller (here: pressed before the manager existed), then
+// mapping on: one tap.
+TEST_F(KeysEndToEnd, AButtonHeldWhenTheControllerIsAttachedIsOneTap) {
+    manager.reset();
+    pad->setButton(GamepadButton::buttonB, true);
+    ASSERT_EQ(services->controllers().size(), 1u);
+    const auto profile = services->controllers().front()->extendedGamepad();
+    ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonB); }));
+    manager = std::make_unique<GameControllerManager>(
+        ControllerManagerServices{*services, *keyboard, output, files, localization});
+    ASSERT_TRUE(manager->isControllerConnected() ||
+                waitUntil([&] { return manager->isControllerConnected(); }));
+    manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::a)});
+    processEventsFor(300ms);
+    settle();
+    expectTaps(XK_a, 1);
+    pad->setButton(GamepadButton::buttonB, false);
+    settle();
+    expectTaps(XK_a, 1);
+}
+
 TEST_F(KeysEndToEnd, HandOverFromPressToKeyPressReceived) {
     constexpr int kPresses = 300;
     std::vector<double> latencies;

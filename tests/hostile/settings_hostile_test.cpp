@@ -8,11 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,16 @@ QByteArray readFile(const QString& path) {
 const QString kUnreadableMapping = QStringLiteral("⚠️  无法读取已保存的按键映射");
 const QString kUnparsableFile = QStringLiteral("⚠️  设置文件无法解析");
 const QString kSaveFailed = QStringLiteral("❌ 按键映射保存失败");
+const QString kNotRegular = QStringLiteral("⚠️  设置文件不是普通文件");
+// Printed once the start-up has gone past the settings.
+const QString kScanned = QStringLiteral("🔍 检查手柄连接");
+
+// The program on settings under `home`, without a display.
+void prepare(HostileProgram& program) {
+    // No display: the program's X clients (hot key, output) stay off the display tests' server.
+    program.environment().remove(QStringLiteral("DISPLAY"));
+    program.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+}
 
 }  // namespace
 
@@ -115,6 +128,13 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
          {},
          {kUnreadableMapping, kSaveFailed},
          true},
+        // The parse error does not hide the failed save.
+        {"unparsable and unwritable",
+         randomBytes(64 * 1024),
+         Kept::unchanged,
+         {},
+         {kUnparsableFile, kSaveFailed},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,9 +148,7 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
             file.write(c.file);
         }
         HostileProgram program(QStringLiteral(ZANDREL_PROGRAM), home.path());
-        // No display: the program's X clients (hot key, output) stay off the display tests' server.
-        program.environment().remove(QStringLiteral("DISPLAY"));
-        program.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        prepare(program);
         if (c.readOnly) {
             // Root ignores permissions: the program then runs as nobody.
             chmod(qPrintable(home.path()), 0755);
@@ -174,4 +192,80 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
             chmod(qPrintable(directory), 0755);
         }
     }
+}
+
+// What is at the settings path is no regular file: a FIFO nobody writes (opening it to read would wait
+// for a writer), a link to /dev/zero (endless bytes), a folder. The program says so, starts at once on
+// its defaults, and neither reads nor writes there.
+TEST(SettingsHostileTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorWritten) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        std::function<bool(const QString&)> unchanged;
+    } cases[] = {
+        {"FIFO", [](const QString& path) { return mkfifo(qPrintable(path), 0666) == 0; },
+         [](const QString& path) {
+             struct stat status {};
+             return stat(qPrintable(path), &status) == 0 && S_ISFIFO(status.st_mode);
+         }},
+        {"link to /dev/zero",
+         [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+         [](const QString& path) { return QFileInfo(path).symLinkTarget() == QStringLiteral("/dev/zero"); }},
+        {"folder", [](const QString& path) { return QDir().mkpath(path); },
+         [](const QString& path) { return QDir(path).isEmpty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString directory = home.filePath(QStringLiteral("Zandrel"));
+        const QString path = directory + QStringLiteral("/Zandrel.conf");
+        ASSERT_TRUE(QDir().mkpath(directory));
+        ASSERT_TRUE(c.make(path));
+        HostileProgram program(QStringLiteral(ZANDREL_PROGRAM), home.path());
+        prepare(program);
+        // Never as root: a program that wrote through the link would replace /dev/zero.
+        chmod(qPrintable(home.path()), 0755);
+        program.dropRootPrivileges();
+        ASSERT_TRUE(program.start());
+        EXPECT_TRUE(program.waitForOutput(kNotRegular)) << qPrintable(program.output());
+        EXPECT_TRUE(program.waitForOutput(kScanned)) << qPrintable(program.output());
+        EXPECT_TRUE(program.waitForOutput(kSaveFailed)) << qPrintable(program.output());
+        program.signal(SIGTERM);
+        EXPECT_TRUE(program.waitForExit());
+        EXPECT_TRUE(c.unchanged(path));
+    }
+}
+
+// Another program replaces the settings file with garbage while Zandrel runs: Zandrel keeps the bytes
+// beside it and replaces the file with its defaults, as it would at a start on that file.
+TEST(SettingsHostileTest, AFileReplacedWhileTheProgramRunsIsKeptAndLoaded) {
+    QTemporaryDir home;
+    const QString directory = home.filePath(QStringLiteral("Zandrel"));
+    const QString path = directory + QStringLiteral("/Zandrel.conf");
+    ASSERT_TRUE(QDir().mkpath(directory));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settingsFileWith(recordsDocument(3)));
+    }
+    HostileProgram program(QStringLiteral(ZANDREL_PROGRAM), home.path());
+    prepare(program);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitForOutput(kScanned)) << qPrintable(program.output());
+    const QByteArray garbage = randomBytes(4096);
+    {
+        QFile file(path + QStringLiteral(".new"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    ASSERT_EQ(std::rename(qPrintable(path + QStringLiteral(".new")), qPrintable(path)), 0);
+    EXPECT_TRUE(program.waitForOutput(kUnparsableFile)) << qPrintable(program.output());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return readFile(path) != garbage; }));
+    EXPECT_EQ(readFile(path + QStringLiteral(".unreadable")), garbage);
+    const auto stored = QSettingsStore(path).value(MappingStore::kSettingsKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->toByteArray(), encodeMappingDocument(MappingStore::defaultMappings()));
+    EXPECT_TRUE(program.isRunning());
+    program.signal(SIGTERM);
+    EXPECT_TRUE(program.waitForExit());
 }

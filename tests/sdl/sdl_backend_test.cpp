@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
 
 using testing_support::waitUntil;
 
@@ -236,6 +239,12 @@ TEST_F(SdlBackendTest, MappingsOfGamecontrollerdbAreAdded) {
     const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Lines for other pads first, so that the stick below comes while the file still goes in.
+    for (int i = 0; i < 3000; ++i) {
+        file.write(QStringLiteral("03000000%1000000%1000000000000,Pad,a:b0,platform:Linux,\n")
+                       .arg(i, 8, 16, QLatin1Char('0'))
+                       .toUtf8());
+    }
     // SDL's GUID of a virtual joystick 1234:5678 of unknown type, name checksum left out.
     file.write(
         "# a comment line\n"
@@ -245,10 +254,11 @@ TEST_F(SdlBackendTest, MappingsOfGamecontrollerdbAreAdded) {
     file.close();
     testing_support::CapturedStdout output;
     start(path);
-    EXPECT_TRUE(output.text().contains(QStringLiteral("添加 1 个手柄映射"))) << output.text().toStdString();
-
+    // Plugged in while the file goes in: held back until it is in, then a controller by its mapping.
     std::unique_ptr<SdlVirtualPad> pad;
     const auto controller = connect({0x1234, 0x5678, QStringLiteral("Plain Stick"), false}, pad);
+    EXPECT_TRUE(output.text().contains(QStringLiteral("添加 3001 个手柄映射")))
+        << output.text().toStdString();
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->vendorName(), QStringLiteral("Mapped Stick"));
     const auto profile = controller->extendedGamepad();
@@ -276,9 +286,69 @@ TEST_F(SdlBackendTest, AMissingOrUnreadableMappingFileIsReportedAndSkipped) {
     file.close();
     testing_support::CapturedStdout output;
     start(garbage);
-    EXPECT_TRUE(output.text().contains(QStringLiteral("添加 0 个手柄映射"))) << output.text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return output.text().contains(QStringLiteral("添加 0 个手柄映射")); }))
+        << output.text().toStdString();
     std::unique_ptr<SdlVirtualPad> pad;
     EXPECT_TRUE(connect({0x045e, 0x02ea, QStringLiteral("Xbox One Controller"), true}, pad));
+}
+
+// A mapping file of 50 000 lines takes SDL minutes to add: the services start at once, a controller SDL
+// knows connects and delivers input while the lines go in, a device only the file would map is held back
+// until it is in, and the services end at once, half-way through.
+TEST_F(SdlBackendTest, AHugeMappingFileIsAddedWhileControllersWorkAndStopsAtOnce) {
+    services->removeObserver(&observer);
+    services.reset();
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50000; ++i) {
+        file.write(QStringLiteral("03000000%1000000%2000000000000,Pad %3,a:b0,b:b1,x:b2,y:b3,leftx:a0,"
+                                  "lefty:a1,platform:Linux,\n")
+                       .arg(i, 8, 16, QLatin1Char('0'))
+                       .arg(i, 8, 16, QLatin1Char('0'))
+                       .arg(i)
+                       .toUtf8());
+    }
+    file.close();
+    testing_support::CapturedStdout output;
+    start(path);
+
+    std::unique_ptr<SdlVirtualPad> plain =
+        SdlVirtualPad::attach(*services, {0x1234, 0x5678, QStringLiteral("Plain Stick"), false});
+    ASSERT_TRUE(plain);
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x045e, 0x02ea, QStringLiteral("Xbox One Controller"), true}, pad);
+    ASSERT_TRUE(controller && controller->extendedGamepad());
+    pad->setButton(GamepadButton::buttonB, true);
+    EXPECT_TRUE(waitUntil([&] { return controller->extendedGamepad()->isPressed(GamepadButton::buttonB); }));
+    // Still adding: the plain stick waits, unannounced.
+    ASSERT_FALSE(output.text().contains(QStringLiteral("个手柄映射"))) << "the file went in too fast to tell";
+    EXPECT_EQ(observer.connected.size(), 1u);
+
+    services->removeObserver(&observer);
+    services.reset();
+    EXPECT_FALSE(output.text().contains(QStringLiteral("个手柄映射"))) << "the end waited for the file";
+}
+
+// A mapping file that is no regular file is neither read nor waited for, and says so.
+TEST_F(SdlBackendTest, AMappingFileThatIsNoRegularFileIsSkipped) {
+    QTemporaryDir directory;
+    const QString fifo = directory.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(qPrintable(fifo), 0600), 0);
+    const QString zero = directory.filePath(QStringLiteral("zero"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        services->removeObserver(&observer);
+        services.reset();
+        testing_support::CapturedStdout output;
+        start(path);
+        EXPECT_TRUE(waitUntil([&] { return output.text().contains(QStringLiteral("不是普通文件，未读取")); }))
+            << output.text().toStdString();
+        EXPECT_FALSE(output.text().contains(QStringLiteral("未找到"))) << output.text().toStdString();
+        std::unique_ptr<SdlVirtualPad> pad;
+        EXPECT_TRUE(connect({0x045e, 0x02ea, QStringLiteral("Xbox One Controller"), true}, pad));
+    }
 }
 
 }  // namespace

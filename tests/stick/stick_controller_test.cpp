@@ -489,3 +489,33 @@ TEST(JoystickMouseControllerTest, TheStickValuesArePrintedEveryThirtiethDeflecte
     EXPECT_EQ(linesStartingWith(out, kStickValuesPrefix), (deflected + 29) / 30) << deflected << " ticks";
     EXPECT_TRUE(out.lines().contains(QStringLiteral("🕹️ 右摇杆值: X=0.75, Y=-1.00")));
 }
+
+// The ticks come every 16 ms: each tick with the left stick deflected posts one move, stamped by the
+// program's clock as it posts it. Over two seconds both the median interval and the mean one (the ticks
+// counted over the measured window) stay near 16 ms, also on a loaded machine: a tick may come late, but
+// the next ones keep to the grid. A period of 20 ms or more fails this.
+TEST(JoystickMouseControllerTest, TicksEverySixteenMilliseconds) {
+    StickRig rig;
+    rig.gamepad->setLeftThumbstick({1.0f, 0.0f});
+    {
+        CapturedStdout quiet;
+        rig.controller.start();
+        processEventsFor(2s);
+        rig.controller.stop();
+    }
+    const auto moves = eventsOf(rig.io, Kind::move);
+    ASSERT_GE(moves.size(), 20u);
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        intervals.push_back(std::chrono::duration<double, std::milli>(moves[i].at - moves[i - 1].at).count());
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const double median = intervals[intervals.size() / 2];
+    const double mean =
+        std::chrono::duration<double, std::milli>(moves.back().at - moves.front().at).count() /
+        intervals.size();
+    EXPECT_GE(median, 14.0);
+    EXPECT_LE(median, 18.0);
+    EXPECT_GE(mean, 14.0);
+    EXPECT_LE(mean, 19.0);
+}

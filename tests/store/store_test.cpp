@@ -1,9 +1,21 @@
+#include "platform/RegularFile.h"
 #include "platform/qt/QSettingsStore.h"
 #include "store/MappingStore.h"
+#include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +210,293 @@ TEST(SettingsFileTest, AnUnparsableFileIsKeptBesideTheNewOne) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), garbage);
     EXPECT_EQ(storedDocument(scratch.filePath()), kDefaultDocument);
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes `bytes` as another program's editor does: a new file renamed over the old one.
+void replaceFromOutside(const QString& path, const QByteArray& bytes) {
+    writeFile(path + ".new", bytes);
+    ASSERT_TRUE(std::rename(qPrintable(path + ".new"), qPrintable(path)) == 0);
+}
+
+const QList<ButtonMapping> kOutsideList = {{GamepadButton::menu, KeyboardKey::f5},
+                                           {GamepadButton::buttonX, KeyboardKey::q}};
+
+}  // namespace
+
+// QSettings reads a value with an unquoted comma as a list of strings; what is kept is the text the file
+// holds, not what the list would turn back into.
+TEST(MappingStoreTest, AValueReadAsAListIsKeptAsWrittenInTheFile) {
+    const struct {
+        const char* name;
+        QByteArray line;
+        QByteArray kept;
+    } cases[] = {
+        {"hand-written JSON",
+         R"(gamepad_keyboard_mappings=[{"gamepadButton":"buttonA","keyboardKey":"space"}])",
+         R"([{"gamepadButton":"buttonA","keyboardKey":"space"}])"},
+        {"words", "gamepad_keyboard_mappings = space, escape ,tab", "space, escape ,tab"},
+        {"quoted parts", R"(gamepad_keyboard_mappings="a,b", c)", R"("a,b", c)"},
+    };
+    for (const auto& c : cases) {
+        ScratchSettings scratch;
+        writeFile(scratch.filePath(), "[General]\nAppLanguage=EN\n" + c.line + "\n");
+        CapturedStdout out;
+        {
+            QSettingsStore settings(scratch.filePath());
+            MappingStore store(settings);
+            EXPECT_EQ(store.mappings(), MappingStore::defaultMappings()) << c.name;
+        }
+        EXPECT_EQ(QSettingsStore(scratch.filePath()).value(MappingStore::kUnreadableKey),
+                  std::optional<QVariant>(c.kept))
+            << c.name;
+        ASSERT_EQ(out.lines().size(), 1) << c.name;
+        EXPECT_TRUE(out.lines().front().contains("not a byte blob")) << c.name;
+    }
+}
+
+// Each save says whether it reached the disk: a failure is not hidden by an earlier parse error, and
+// a save that succeeds after failures is not reported as failed.
+TEST(MappingStoreTest, EachSaveReportsItsOwnResult) {
+    ScratchSettings scratch;
+    const QString directory = scratch.directory.filePath("settings");
+    const QString path = directory + "/Zandrel.conf";
+    // A regular file where the folder should be: nothing can be written below it, also by root.
+    writeFile(directory, "not a folder");
+    CapturedStdout out;
+    QSettingsStore settings(path);
+    MappingStore store(settings);
+    store.updateMapping(GamepadButton::menu, KeyboardKey::f5);
+    ASSERT_EQ(out.lines().size(), 2);  // the defaults' save and the update
+    // The way cleared, as after freeing a full disk.
+    ASSERT_TRUE(QFile::remove(directory));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    store.updateMapping(GamepadButton::options, KeyboardKey::f6);
+    EXPECT_EQ(out.lines().size(), 2) << qPrintable(out.text());
+    EXPECT_EQ(storedDocument(path), encodeMappingDocument(store.mappings()));
+    EXPECT_EQ(store.getKeyboardKey(GamepadButton::menu), KeyboardKey::f5);
+}
+
+// A change another program makes to the file is taken in as a load would take it: the list follows it,
+// and the next save keeps it (and the other program's other values) instead of writing over it.
+TEST(MappingStoreTest, AnOutsideChangeIsLoadedAndTheNextSaveKeepsIt) {
+    ScratchSettings scratch;
+    QSettingsStore settings(scratch.filePath());
+    MappingStore store(settings);
+    QSignalSpy changes(&store, &MappingStore::mappingsChanged);
+    {
+        QTemporaryDir other;
+        const QString otherPath = other.filePath("Zandrel.conf");
+        {
+            QSettingsStore otherProgram(otherPath);
+            otherProgram.setValue(MappingStore::kSettingsKey, encodeMappingDocument(kOutsideList));
+            otherProgram.setValue("AppLanguage", QStringLiteral("中文"));
+        }
+        replaceFromOutside(scratch.filePath(), fileBytes(otherPath));
+    }
+    ASSERT_TRUE(testing_support::waitUntil([&] { return store.mappings() == kOutsideList; }));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(settings.value("AppLanguage"), std::optional<QVariant>(QStringLiteral("中文")));
+
+    store.updateMapping(GamepadButton::buttonY, KeyboardKey::tab);
+    const QList<ButtonMapping> expected =
+        kOutsideList + QList<ButtonMapping>{{GamepadButton::buttonY, KeyboardKey::tab}};
+    EXPECT_EQ(storedDocument(scratch.filePath()), encodeMappingDocument(expected));
+    EXPECT_EQ(QSettingsStore(scratch.filePath()).value("AppLanguage"),
+              std::optional<QVariant>(QStringLiteral("中文")));
+    // The program's own writes are no outside change.
+    testing_support::processEventsFor(std::chrono::milliseconds(600));
+    EXPECT_EQ(changes.count(), 2);
+}
+
+// A file replaced by one QSettings cannot parse: the bytes are kept beside it before the defaults, loaded
+// and saved as at a start on such a file, replace it. A file removed: the defaults are saved again.
+TEST(MappingStoreTest, AnOutsideFileOfGarbageIsKeptBesideAndADeletedOneIsWrittenAgain) {
+    ScratchSettings scratch;
+    seed(scratch.filePath(), encodeMappingDocument(kOutsideList));
+    QSettingsStore settings(scratch.filePath());
+    MappingStore store(settings);
+    ASSERT_EQ(store.mappings(), kOutsideList);
+    CapturedStdout out;
+    const QByteArray garbage("\x00\x01\xff\xfe garbage [[[ \n=\n", 20);
+    replaceFromOutside(scratch.filePath(), garbage);
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return store.mappings() == MappingStore::defaultMappings(); }));
+    EXPECT_EQ(fileBytes(scratch.filePath() + ".unreadable"), garbage);
+    EXPECT_EQ(storedDocument(scratch.filePath()), kDefaultDocument);
+    ASSERT_EQ(out.lines().size(), 1) << qPrintable(out.text());
+    EXPECT_TRUE(out.lines().front().startsWith("⚠️  设置文件无法解析"));
+
+    ASSERT_TRUE(QFile::remove(scratch.filePath()));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(scratch.filePath()); }));
+    EXPECT_EQ(storedDocument(scratch.filePath()), kDefaultDocument);
+}
+
+// The reader the settings and the mapping database share: only a regular file is read, and nothing
+// blocks on what is not one.
+TEST(RegularFileTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+    using Outcome = RegularFileRead::Outcome;
+    QTemporaryDir directory;
+    const QString regular = directory.filePath("regular");
+    writeFile(regular, "bytes");
+    const QString fifo = directory.filePath("fifo");
+    ASSERT_EQ(mkfifo(qPrintable(fifo), 0600), 0);
+    const auto link = [&](const char* name, const QString& target) {
+        const QString path = directory.filePath(name);
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    };
+    const struct {
+        QString path;
+        Outcome outcome;
+    } cases[] = {
+        {regular, Outcome::read},
+        {link("link", regular), Outcome::read},
+        {directory.filePath("absent"), Outcome::missing},
+        {link("dangling", directory.filePath("absent")), Outcome::missing},
+        {fifo, Outcome::notRegular},
+        {link("zero", "/dev/zero"), Outcome::notRegular},
+        {directory.path(), Outcome::notRegular},
+    };
+    for (const auto& c : cases) {
+        const RegularFileRead read = readRegularFile(c.path);
+        EXPECT_EQ(read.outcome, c.outcome) << qPrintable(c.path);
+        EXPECT_EQ(read.bytes, c.outcome == Outcome::read ? QByteArray("bytes") : QByteArray())
+            << qPrintable(c.path);
+    }
+}
+
+// The settings file where QSettings keeps it, worked out without opening anything.
+TEST(SettingsFileTest, TheUsersFileIsWhereQSettingsKeepsIt) {
+    EXPECT_EQ(QSettingsStore::userFilePath(),
+              QSettings(QSettings::NativeFormat, QSettings::UserScope, "Zandrel", "Zandrel").fileName());
+}
+
+// What another program stores is loaded as at the start: a list it can read replaces the list (one
+// notification; none when it is the same list), anything else gives the defaults, saved, with
+// undecodable bytes kept.
+TEST(MappingStoreTest, AnOutsideChangeIsLoadedAsAtTheStart) {
+    const QByteArray outside = encodeMappingDocument(kOutsideList);
+    const struct {
+        const char* name;
+        std::optional<QVariant> stored;
+        QList<ButtonMapping> expected;
+        int notifications;
+        std::optional<QByteArray> kept;
+    } cases[] = {
+        {"another list", QVariant(outside), kOutsideList, 1, std::nullopt},
+        {"the same list", QVariant(encodeMappingDocument(MappingStore::defaultMappings())),
+         MappingStore::defaultMappings(), 0, std::nullopt},
+        {"garbage", QVariant(QByteArray("[{")), MappingStore::defaultMappings(), 0, QByteArray("[{")},
+        {"an empty list", QVariant(QByteArray("[]")), MappingStore::defaultMappings(), 0, std::nullopt},
+        {"removed", std::nullopt, MappingStore::defaultMappings(), 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        FakeKeyValueStore settings;
+        MappingStore store(settings);
+        QSignalSpy changes(&store, &MappingStore::mappingsChanged);
+        CapturedStdout out;
+        settings.values.insert(MappingStore::kSettingsKey, QByteArray("stale"));
+        if (c.stored) {
+            settings.changeOutside(MappingStore::kSettingsKey, *c.stored);
+        } else {
+            settings.values.remove(MappingStore::kSettingsKey);
+            settings.changedOutside();
+        }
+        EXPECT_EQ(store.mappings(), c.expected) << c.name;
+        EXPECT_EQ(changes.count(), c.notifications) << c.name;
+        // Whatever the list is now, it is what is stored.
+        EXPECT_EQ(settings.values.value(MappingStore::kSettingsKey).toByteArray(),
+                  encodeMappingDocument(c.expected))
+            << c.name;
+        EXPECT_EQ(settings.values.contains(MappingStore::kUnreadableKey), c.kept.has_value()) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(settings.values.value(MappingStore::kUnreadableKey).toByteArray(), *c.kept) << c.name;
+        }
+        EXPECT_EQ(out.lines().size(), c.kept ? 1 : 0) << c.name;
+    }
+    // A store gone no longer answers.
+    FakeKeyValueStore settings;
+    { MappingStore store(settings); }
+    EXPECT_FALSE(settings.changedOutside);
+}
+
+// A disk that fills up and is freed again, for real: a small tmpfs in a mount namespace of the test's own
+// (root only; elsewhere the test is skipped, and EachSaveReportsItsOwnResult covers the same logic). On
+// the full disk the save fails, says so and leaves the file as it was.
+TEST(MappingStoreTest, AfterAFullDiskIsFreedTheNextSaveSucceedsAndSaysNothing) {
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        GTEST_SKIP() << "needs root for a tmpfs of its own";
+    }
+    QTemporaryDir directory;
+    ASSERT_EQ(mount("tmpfs", qPrintable(directory.path()), "tmpfs", 0, "size=256k"), 0);
+    const std::unique_ptr<QTemporaryDir, void (*)(QTemporaryDir*)> unmount(
+        &directory, [](QTemporaryDir* mounted) { umount2(qPrintable(mounted->path()), MNT_DETACH); });
+    const QString path = directory.filePath("Zandrel.conf");
+    CapturedStdout out;
+    QSettingsStore settings(path);
+    MappingStore store(settings);
+    ASSERT_TRUE(out.text().isEmpty()) << qPrintable(out.text());
+    // Fill the disk to the last block.
+    const QString filler = directory.filePath("filler");
+    {
+        QFile file(filler);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (file.write(block) == block.size() && file.flush()) {
+        }
+    }
+    store.updateMapping(GamepadButton::menu, KeyboardKey::f5);
+    ASSERT_EQ(out.lines().size(), 1);
+    EXPECT_TRUE(out.lines().front().startsWith("❌")) << qPrintable(out.text());
+    EXPECT_EQ(storedDocument(path), kDefaultDocument);
+
+    ASSERT_TRUE(QFile::remove(filler));
+    store.updateMapping(GamepadButton::options, KeyboardKey::f6);
+    EXPECT_EQ(out.lines().size(), 1) << qPrintable(out.text());
+    EXPECT_EQ(storedDocument(path), encodeMappingDocument(store.mappings()));
+}
+
+// A value stored again that the file holds already is not written (the language read at the start is
+// stored again at every start); a value the file does not hold is, also when the file changed a moment
+// ago and the store has not read the change yet.
+TEST(SettingsFileTest, OnlyWhatTheFileDoesNotHoldIsWritten) {
+    ScratchSettings scratch;
+    const auto inode = [&] {
+        struct stat status {};
+        return stat(qPrintable(scratch.filePath()), &status) == 0 ? status.st_ino : 0;
+    };
+    {
+        QSettingsStore settings(scratch.filePath());
+        settings.setValue("AppLanguage", QStringLiteral("中文"));
+    }
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    QSettingsStore settings(scratch.filePath());
+    settings.setValue("AppLanguage", QStringLiteral("中文"));
+    EXPECT_TRUE(settings.sync());
+    EXPECT_EQ(inode(), written);
+
+    QTemporaryDir other;
+    {
+        QSettingsStore otherProgram(other.filePath("Zandrel.conf"));
+        otherProgram.setValue("AppLanguage", QStringLiteral("EN"));
+    }
+    replaceFromOutside(scratch.filePath(), fileBytes(other.filePath("Zandrel.conf")));
+    settings.setValue("AppLanguage", QStringLiteral("中文"));
+    EXPECT_EQ(QSettingsStore(scratch.filePath()).value("AppLanguage"),
+              std::optional<QVariant>(QStringLiteral("中文")));
 }

@@ -26,6 +26,9 @@ public:
     // Changes the state at once and calls the element's handler synchronously, unless `notify` is false
     // (a change only a poller can see).
     void setPressed(GamepadButton button, bool pressed, bool notify = true);
+    // Pressed since the device was opened: no press is counted and no handler hears of it, as when a
+    // backend opens a device whose button is already down.
+    void setHeldSinceOpened(GamepadButton button) { m_pressed[indexOf(button)] = m_present[indexOf(button)]; }
     void setLeftThumbstick(StickPosition position);
     void setRightThumbstick(StickPosition position);
     void setElementPresent(GamepadButton button, bool present) { m_present[indexOf(button)] = present; }

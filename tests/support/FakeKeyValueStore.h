@@ -18,8 +18,20 @@ public:
     }
     bool sync() override { return syncSucceeds; }
     QString location() const override { return QStringLiteral("(memory)"); }
+    void setChangedOutsideHandler(std::function<void()> handler) override {
+        changedOutside = std::move(handler);
+    }
+
+    // Another program stores `value` under `key`: the value changes and the handler runs.
+    void changeOutside(const QString& key, const QVariant& value) {
+        values.insert(key, value);
+        if (changedOutside) {
+            changedOutside();
+        }
+    }
 
     QMap<QString, QVariant> values;
     QStringList writes;  // the key of every setValue, in order: a write of the value held counts too
     bool syncSucceeds = true;
+    std::function<void()> changedOutside;
 };

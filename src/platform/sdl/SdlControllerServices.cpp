@@ -66,9 +66,13 @@ SdlServices::SdlServices(const QString& mappingDatabasePath)
                             },
                     },
                     m_thread->inputWatch());
+                if (m_thread->isAddingMappings()) {
+                    m_registry->holdBackUnmappedDevices();
+                }
                 present = m_registry->openPresentDevices();
             },
         .event = [this](const SDL_Event& event) { m_registry->handle(event); },
+        .mappingsAdded = [this] { m_registry->openHeldBackDevices(); },
         .stopping = [this] { m_registry.reset(); },
     };
     m_thread->start(mappingDatabasePath, std::move(hooks));

@@ -2,6 +2,9 @@
 
 #include "platform/sdl/SdlElementTable.h"
 
+#include <algorithm>
+#include <utility>
+
 SdlDeviceRegistry::SdlDeviceRegistry(Listener listener, SdlInputWatch& inputWatch)
     : m_listener(std::move(listener)), m_inputWatch(inputWatch) {}
 
@@ -20,6 +23,30 @@ std::vector<std::shared_ptr<SdlController>> SdlDeviceRegistry::openPresentDevice
     return opened;
 }
 
+void SdlDeviceRegistry::openHeldBackDevices() {
+    m_holdingBack = false;
+    const std::vector<SDL_JoystickID> heldBack = std::exchange(m_heldBack, {});
+    for (SDL_JoystickID instance : heldBack) {
+        const int index = deviceIndexOf(instance);
+        if (index < 0) {
+            continue;
+        }
+        if (auto controller = open(index)) {
+            m_listener.added(controller);
+        }
+    }
+}
+
+int SdlDeviceRegistry::deviceIndexOf(SDL_JoystickID instance) {
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) {
+        if (SDL_JoystickGetDeviceInstanceID(index) == instance) {
+            return index;
+        }
+    }
+    return -1;
+}
+
 void SdlDeviceRegistry::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_JOYDEVICEADDED:
@@ -28,6 +55,8 @@ void SdlDeviceRegistry::handle(const SDL_Event& event) {
             }
             break;
         case SDL_JOYDEVICEREMOVED:
+            // One held back goes unannounced, as it came.
+            std::erase(m_heldBack, event.jdevice.which);
             close(event.jdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -52,11 +81,16 @@ void SdlDeviceRegistry::closeAll() {
 std::shared_ptr<SdlController> SdlDeviceRegistry::open(int deviceIndex) {
     const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     // The devices present at start arrive once more as added events.
-    if (instance < 0 || m_devices.contains(instance)) {
+    if (instance < 0 || m_devices.contains(instance) ||
+        std::find(m_heldBack.begin(), m_heldBack.end(), instance) != m_heldBack.end()) {
         return nullptr;
     }
-    SDL_GameController* gameController =
-        SDL_IsGameController(deviceIndex) ? SDL_GameControllerOpen(deviceIndex) : nullptr;
+    const bool mapped = SDL_IsGameController(deviceIndex);
+    if (!mapped && m_holdingBack) {
+        m_heldBack.push_back(instance);
+        return nullptr;
+    }
+    SDL_GameController* gameController = mapped ? SDL_GameControllerOpen(deviceIndex) : nullptr;
     const char* name =
         gameController ? SDL_GameControllerName(gameController) : SDL_JoystickNameForIndex(deviceIndex);
     auto controller =

@@ -31,8 +31,15 @@ public:
     SdlDeviceRegistry(const SdlDeviceRegistry&) = delete;
     SdlDeviceRegistry& operator=(const SdlDeviceRegistry&) = delete;
 
+    // While the user's mapping database is still being added, a device SDL has no controller mapping for
+    // may be one that the database maps: it is held back, neither opened nor announced, until
+    // openHeldBackDevices().
+    void holdBackUnmappedDevices() { m_holdingBack = true; }
     // Opens every device present now, without telling the listener; returns them in SDL's order.
     std::vector<std::shared_ptr<SdlController>> openPresentDevices();
+    // Opens the devices held back (as controllers when a mapping has come for them) and tells the
+    // listener of each, in the order they came; holds back no more.
+    void openHeldBackDevices();
     void handle(const SDL_Event& event);
     // Closes every device, without telling the listener.
     void closeAll();
@@ -53,7 +60,12 @@ private:
     void applyAxis(SDL_JoystickID instance, int sdlAxis, int value);
     std::shared_ptr<SdlGamepadProfile> profileOf(SDL_JoystickID instance) const;
 
+    // The device index SDL has for `instance` now, or −1.
+    static int deviceIndexOf(SDL_JoystickID instance);
+
     Listener m_listener;
     SdlInputWatch& m_inputWatch;
     std::map<SDL_JoystickID, Device> m_devices;
+    bool m_holdingBack = false;
+    std::vector<SDL_JoystickID> m_heldBack;  // in the order they came
 };

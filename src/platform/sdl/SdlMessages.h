@@ -15,6 +15,9 @@ inline std::string mappingDatabaseMissing(const std::string& path) {
 inline std::string mappingDatabaseUnreadable(const std::string& path, const char* error) {
     return "⚠️  无法读取手柄映射文件 " + path + ": " + error;
 }
+inline std::string mappingDatabaseNotRegular(const std::string& path) {
+    return "⚠️  手柄映射文件 " + path + " 不是普通文件，未读取";
+}
 inline std::string mappingDatabaseAdded(const std::string& path, int added) {
     return "🎮 已从 " + path + " 添加 " + std::to_string(added) + " 个手柄映射";
 }

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlThread.h"
 
 #include "platform/PrintLine.h"
-#include "platform/sdl/SdlMappingDatabase.h"
 #include "platform/sdl/SdlMessages.h"
 
 #include <SDL2/SDL.h>
@@ -91,6 +90,7 @@ void SdlThread::run(QString mappingDatabasePath, Hooks hooks) {
     loop(hooks);
     runQueuedCommands(hooks);
     hooks.stopping();
+    m_mappings.reset();
     SDL_Quit();
 }
 
@@ -104,7 +104,7 @@ bool SdlThread::initialise(const QString& mappingDatabasePath) {
         printLine(sdl_messages::initFailed(SDL_GetError()));
         return false;
     }
-    addMappingDatabase(mappingDatabasePath);
+    m_mappings = std::make_unique<SdlMappingDatabase>(mappingDatabasePath);
     return true;
 }
 
@@ -120,6 +120,13 @@ void SdlThread::loop(const Hooks& hooks) {
             if (!m_commands.empty()) {
                 continue;
             }
+        }
+        if (m_mappings->isAdding()) {
+            m_mappings->addSlice();
+            if (!m_mappings->isAdding()) {
+                hooks.mappingsAdded();
+            }
+            continue;
         }
         m_inputWatch.wait(m_wakeFd);
     }

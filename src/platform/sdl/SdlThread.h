@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdl/SdlInputWatch.h"
+#include "platform/sdl/SdlMappingDatabase.h"
 
 #include <SDL2/SDL_events.h>
 
@@ -8,21 +9,26 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// The one thread that owns SDL. It sets the hints, initialises the game-controller subsystem, adds the
-// user's mapping database, then loops: run the commands other threads queued (pumping after each), pump
-// and hand every event to the owner, and sleep until a controller has input, a command arrives or the
-// watch's interval passes (SdlInputWatch). No other thread calls SDL.
+// The one thread that owns SDL. It sets the hints and initialises the game-controller subsystem; once
+// start() has returned, it loops: run the commands other threads queued (pumping after each), pump and
+// hand every event to the owner, add a slice of the user's mapping database while there is one
+// (SdlMappingDatabase), and otherwise sleep until a controller has input, a command arrives or the watch's
+// interval passes (SdlInputWatch). No other thread calls SDL.
 class SdlThread {
 public:
     using Command = std::function<void()>;
-    // All three run on the SDL thread.
+    // All run on the SDL thread.
     struct Hooks {
-        std::function<void()> started;  // after SDL_Init and the mappings, before the first pump
+        std::function<void()> started;  // after SDL_Init, before the first pump and the mappings
         std::function<void(const SDL_Event&)> event;
+        // After the user's mapping database has been added (or found unusable), when there was one: the
+        // devices that only it maps can be opened as controllers now.
+        std::function<void()> mappingsAdded;
         std::function<void()> stopping;  // before SDL_Quit
     };
 
@@ -44,6 +50,8 @@ public:
 
     // SDL thread: where the devices that are opened are watched for input.
     SdlInputWatch& inputWatch() { return m_inputWatch; }
+    // SDL thread: the user's mapping database is still being added (mappingsAdded comes later).
+    bool isAddingMappings() const { return m_mappings && m_mappings->isAdding(); }
 
 private:
     void run(QString mappingDatabasePath, Hooks hooks);
@@ -57,7 +65,8 @@ private:
 
     // Wakes the SDL thread: written for each command and for the stop request (an eventfd).
     int m_wakeFd = -1;
-    SdlInputWatch m_inputWatch;  // SDL thread only
+    SdlInputWatch m_inputWatch;                      // SDL thread only
+    std::unique_ptr<SdlMappingDatabase> m_mappings;  // SDL thread only, from SDL_Init on
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_startedSignal;
