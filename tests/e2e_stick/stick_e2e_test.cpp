@@ -96,6 +96,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::leftThumbstick) == pressed; }));
     }
 
+    // Waits until everything the output posted so far has reached the receiver. A quiet spell is no proof
+    // under load: the server handles one client's requests in order, so a key tap posted after them and
+    // seen arriving is.
+    void drainOutput() {
+        const std::size_t releases = receiver.events(Type::keyRelease).size();
+        ASSERT_TRUE(backend->keyDown(KeyboardKey::f12));
+        ASSERT_TRUE(backend->keyUp(KeyboardKey::f12));
+        ASSERT_TRUE(receiver.waitForEvents(Type::keyRelease, releases + 1));
+    }
+
     // Runs the event loop until the controller has ticked `ticks` more times (each tick scrolls).
     void waitForTicks(int ticks) {
         const int target = output->tally().scrolls + ticks;
@@ -190,7 +200,7 @@ TEST_F(StickEndToEnd, TheRightStickScrollsInItsDirection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setStick(false, c.x, c.y);
-        receiver.settle();
+        drainOutput();
         receiver.clear();
         const FakeInputOutput::Tally before = output->tally();
         const auto began = std::chrono::steady_clock::now();
@@ -208,8 +218,7 @@ TEST_F(StickEndToEnd, TheRightStickScrollsInItsDirection) {
 
         // One wheel click per 15 pixels; the backend may hold a part notch from the case before.
         const long long notches = std::llabs(pixels) / kPixelsPerNotch;
-        ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, static_cast<std::size_t>(notches - 1)));
-        receiver.settle();
+        drainOutput();
         const auto clicks = static_cast<long long>(buttonEvents(receiver, Type::buttonPress, c.button));
         EXPECT_NEAR(clicks, notches, 1);
         EXPECT_EQ(buttonEvents(receiver, Type::buttonRelease, c.button), static_cast<std::size_t>(clicks));
