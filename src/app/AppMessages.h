@@ -18,6 +18,14 @@ inline QString inputOutputChosen(const QString& backend, const QString& detail) 
     return QStringLiteral("🖥️  输入输出: %1 (%2)").arg(backend, detail);
 }
 
+// Neither variable names a display that accepts a connection (either may be empty).
+inline QString noDisplay(const QString& display, const QString& waylandDisplay) {
+    return QStringLiteral(
+               "❌ 没有可用的显示器 (DISPLAY=%1, WAYLAND_DISPLAY=%2): 无法打开窗口; "
+               "在没有桌面的机器上, scripts/run 会先启动一个 Xvfb")
+        .arg(display, waylandDisplay);
+}
+
 // One instance per session.
 inline QString alreadyRunningShown() {
     return QStringLiteral("💡 Zandrel 已在运行: 已显示它的窗口");
