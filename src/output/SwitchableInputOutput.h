@@ -21,7 +21,8 @@
 // choice of backend, never a call into one, so a slow backend never blocks a switch.
 //
 // A new operation of InputOutput forwards with onCurrent(), or with pressOn()/releaseOn() and a Held of its
-// own kind when it presses something that must be released on the same backend.
+// own kind when it presses something that must be released on the same backend; one that releases
+// everything held releases each entry of m_held on its own backend, then the current backend's own.
 class SwitchableInputOutput final : public InputOutput {
 public:
     explicit SwitchableInputOutput(std::unique_ptr<InputOutput> initial);
