@@ -17,6 +17,15 @@ inline std::string signalsNotWatched(const char* reason) {
 inline QString inputOutputChosen(const QString& backend, const QString& detail) {
     return QStringLiteral("🖥️  输入输出: %1 (%2)").arg(backend, detail);
 }
+// The output moved to another backend while the program runs.
+inline QString inputOutputSwitched(const QString& backend, const QString& detail, const QString& previous) {
+    return QStringLiteral("🖥️  输入输出: 已切换到 %1 (%2), 无需重新启动; 之前是 %3")
+        .arg(backend, detail, previous);
+}
+inline QString inputOutputNotSwitched(const QString& node, const QString& backend) {
+    return QStringLiteral("⚠️ %1 已可写, 但无法创建虚拟设备: 输入输出仍是 %2")
+        .arg(node, backend);
+}
 
 // Neither variable names a display that accepts a connection (either may be empty).
 inline QString noDisplay(const QString& display, const QString& waylandDisplay) {
