@@ -83,7 +83,7 @@ TEST_F(KeyPickerTest, LaysOutSixGroupsAndMarksTabAsTheFirstCellOfActionsSecondRo
     std::vector<KeyboardKey> shown;
     for (const auto& row : groups[0]) {
         for (const KeyPickerCell* cell : row) {
-            shown.push_back(cell->key());
+            shown.push_back(*cell->key());
         }
     }
     EXPECT_EQ(shown, action);
@@ -149,7 +149,7 @@ TEST_F(KeyPickerTest, TitlesAndKeyNamesFollowTheLanguage) {
     localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(view.titleText(), "选择按键::" + chineseName(GamepadButton::leftShoulder));
     for (const KeyPickerCell* cell : view.cells()) {
-        EXPECT_EQ(cell->text(), chineseName(cell->key()).toUpper());
+        EXPECT_EQ(cell->text(), chineseName(*cell->key()).toUpper());
     }
     auto* action = view.findChild<QWidget*>("keyPickerGroup.ACTION")->findChild<ThemedLabel*>();
     EXPECT_EQ(action->text(), "> 动作");
