@@ -208,7 +208,11 @@ MappingDocumentResult mergeMouseMappingDocument(const QByteArray& document,
         if (!readExtras(object, mapping)) {
             return failure(QStringLiteral("element %1 has an unknown modifier or behavior").arg(index));
         }
-        mappings.insert(std::min(static_cast<qsizetype>(position), mappings.size()), std::move(mapping));
+        // Compared as a double first: a position past any list's length must not be cast.
+        const qsizetype at = position < static_cast<double>(mappings.size())
+                                 ? static_cast<qsizetype>(position)
+                                 : mappings.size();
+        mappings.insert(at, std::move(mapping));
     }
     return {mappings, QString()};
 }

@@ -208,11 +208,15 @@ TEST(MappingDocumentTest, EveryFeatureRoundTripsInOrder) {
         mergeMouseMappingDocument(encodeMouseMappingDocument(kEveryFeature), *keys.mappings);
     ASSERT_TRUE(merged.mappings) << qPrintable(merged.error);
     EXPECT_EQ(*merged.mappings, kEveryFeature);
-    // A position past the end appends.
-    const MappingDocumentResult appended = mergeMouseMappingDocument(
-        R"([{"gamepadButton":"menu","mouseButton":"mouse-left","position":99}])", *keys.mappings);
-    ASSERT_TRUE(appended.mappings);
-    EXPECT_EQ(appended.mappings->back(), ButtonMapping(GamepadButton::menu, mouse(MouseButton::left)));
+    // A position past the end appends, however far past.
+    for (const char* position : {"99", "1e300"}) {
+        const MappingDocumentResult appended = mergeMouseMappingDocument(
+            QByteArray(R"([{"gamepadButton":"menu","mouseButton":"mouse-left","position":)") + position +
+                "}]",
+            *keys.mappings);
+        ASSERT_TRUE(appended.mappings) << position;
+        EXPECT_EQ(appended.mappings->back(), ButtonMapping(GamepadButton::menu, mouse(MouseButton::left)));
+    }
 }
 
 // A reader that knows only the two first members reads the main document alone: every key record is a
