@@ -65,16 +65,14 @@ MappingDocumentResult decodeStored(const QVariant& stored, Decode decode) {
 QList<ButtonMapping> MappingStore::loadMappings() {
     const std::optional<QVariant> stored = m_settings.value(kSettingsKey);
     if (!stored) {
+        keepMouseRecordsAside();
         return {};
     }
     MappingDocumentResult decoded = decodeStored(*stored, decodeMappingDocument);
     if (!decoded.mappings) {
         // The defaults are about to overwrite the stored value: keep the user's bytes first.
         keepUnreadable(*stored, decoded.error, kUnreadableKey);
-        // The mouse records belong to that list: they go too, their bytes kept beside.
-        if (const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey)) {
-            m_settings.setValue(kMouseUnreadableKey, storedMouse->toByteArray());
-        }
+        keepMouseRecordsAside();
         return {};
     }
     const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey);
@@ -95,6 +93,13 @@ QList<ButtonMapping> MappingStore::loadMappings() {
         printLine(store_messages::saveFailed(m_settings.location()));
     }
     return std::move(*decoded.mappings);
+}
+
+void MappingStore::keepMouseRecordsAside() {
+    const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey);
+    if (storedMouse && storedMouse->toByteArray() != encodeMouseMappingDocument({})) {
+        m_settings.setValue(kMouseUnreadableKey, storedMouse->toByteArray());
+    }
 }
 
 void MappingStore::keepUnreadable(const QVariant& stored, const QString& error, const QString& keptUnder) {

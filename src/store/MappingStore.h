@@ -54,6 +54,9 @@ private:
     // The stored list; empty when there is none, or it cannot be decoded (its bytes are then kept). Mouse
     // records that cannot be decoded are left out (their bytes kept).
     QList<ButtonMapping> loadMappings();
+    // The defaults are about to replace a list that is gone or unreadable: its mouse records go with it,
+    // their bytes kept under kMouseUnreadableKey (an empty mouse document is not worth keeping).
+    void keepMouseRecordsAside();
     // Keeps `stored` under `keptUnder` before it is written over, and says why.
     void keepUnreadable(const QVariant& stored, const QString& error, const QString& keptUnder);
     void createDefaultMappings();

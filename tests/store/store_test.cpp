@@ -556,7 +556,7 @@ TEST(MappingStoreTest, ExtendedMappingsAreSavedAndReadBack) {
 }
 
 // Mouse records that cannot be read are left out, their bytes kept; the key records load as stored. When
-// the main document cannot be read, the mouse records go with it, their bytes kept too.
+// the main document cannot be read or is gone, the mouse records go with it, their bytes kept too.
 TEST(MappingStoreTest, UnreadableMouseRecordsAreKeptAndTheKeyRecordsStay) {
     const QByteArray keys = encodeMappingDocument(kOutsideList);
     const QByteArray badMouse = R"([{"gamepadButton":"menu","mouseButton":"mouse-back","position":0}])";
@@ -569,10 +569,13 @@ TEST(MappingStoreTest, UnreadableMouseRecordsAreKeptAndTheKeyRecordsStay) {
     } cases[] = {
         {"bad mouse document", keys, badMouse, kOutsideList},
         {"bad main document", "[{", goodMouse, MappingStore::defaultMappings()},
+        {"no main document", QByteArray(), goodMouse, MappingStore::defaultMappings()},
     };
     for (const auto& c : cases) {
         FakeKeyValueStore settings;
-        settings.values.insert(MappingStore::kSettingsKey, c.main);
+        if (!c.main.isNull()) {
+            settings.values.insert(MappingStore::kSettingsKey, c.main);
+        }
         settings.values.insert(MappingStore::kMouseSettingsKey, c.mouse);
         CapturedStdout out;
         MappingStore store(settings);
@@ -582,8 +585,10 @@ TEST(MappingStoreTest, UnreadableMouseRecordsAreKeptAndTheKeyRecordsStay) {
         EXPECT_EQ(settings.values.value(MappingStore::kSettingsKey).toByteArray(),
                   encodeMappingDocument(c.expected))
             << c.name;
-        ASSERT_EQ(out.lines().size(), 1) << c.name;
-        EXPECT_TRUE(out.lines().front().startsWith("⚠️")) << c.name;
+        ASSERT_EQ(out.lines().size(), c.main.isNull() ? 0 : 1) << c.name;
+        if (!c.main.isNull()) {
+            EXPECT_TRUE(out.lines().front().startsWith("⚠️")) << c.name;
+        }
     }
 }
 
