@@ -1,13 +1,20 @@
 #pragma once
 
+#include "platform/MainThreadMailbox.h"
+
 #include <QObject>
 #include <QStringList>
 
+#include <mutex>
+
 // The controller manager's event log: every message is stamped with the time of day ("[time] message",
 // EventLogText.h), written to standard output at once and kept in the list of the newest 20 entries,
-// newest first. Main thread only. The list takes each entry in a block queued on the main thread, behind
-// the property writes the manager queued before it, and then emits changed(); blocks still queued when the
-// log is destroyed never run.
+// newest first. The list takes each entry in a block queued on the main thread, behind the blocks the
+// adding thread queued before it, and then emits changed(); blocks still queued when the log is destroyed
+// never run.
+//
+// Threads: add() from any thread; entries(), changed(), construction and destruction on the main thread.
+// The list takes the entries in the order they were written out.
 class EventLog : public QObject {
     Q_OBJECT
 
@@ -23,5 +30,7 @@ signals:
     void changed();
 
 private:
-    QStringList m_entries;
+    std::mutex m_writing;  // one entry written and queued at a time
+    MainThreadMailbox m_mainQueue;
+    QStringList m_entries;  // main thread only
 };

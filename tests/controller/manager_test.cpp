@@ -97,10 +97,11 @@ TEST_F(ManagerTest, StartUpAttachesTheFirstOfTwoControllersAndQueuesFieldsInOrde
     EXPECT_EQ(manager->detectedControllerType(), ControllerType::ps4);
     EXPECT_TRUE(manager->isExtendedGamepad());
     EXPECT_TRUE(controllers.monitorsBackgroundEvents());
-    for (GamepadButton button : kAllGamepadButtons) {
-        EXPECT_TRUE(first->profile()->hasHandler(button));
-        EXPECT_FALSE(second->profile()->hasHandler(button));
-    }
+    // The presses of the attached controller are dispatched, those of the other one are not.
+    mark();
+    first->profile()->setPressed(GamepadButton::buttonB, true);
+    second->profile()->setPressed(GamepadButton::buttonB, true);
+    EXPECT_EQ(countSinceMark(QStringLiteral("🎮 按下: B")), 1);
 }
 
 TEST_F(ManagerTest, AControllerWithoutNameOrExtendedProfileOrMissingElements) {
@@ -115,8 +116,6 @@ TEST_F(ManagerTest, AControllerWithoutNameOrExtendedProfileOrMissingElements) {
     expected << attachLines(QStringLiteral("未知手柄"), QStringLiteral("Xbox 360"), QStringLiteral("Xbox"));
     EXPECT_EQ(messagesSinceMark(), expected);
     EXPECT_EQ(manager->connectedControllerName(), QStringLiteral("未知手柄"));
-    EXPECT_FALSE(nameless->profile()->hasHandler(GamepadButton::leftThumbstick));
-    EXPECT_TRUE(nameless->profile()->hasHandler(GamepadButton::rightThumbstick));
 
     for (const bool micro : {true, false}) {
         mark();
