@@ -4,8 +4,10 @@
 #include "platform/PrintLine.h"
 
 void EventLog::add(const QString& message) {
-    const QString entry = logEntry(message);
+    // The stamp too under the lock: the C library's time-zone state that it reads is guarded by a lock
+    // of the library's own, which ThreadSanitizer cannot see.
     std::lock_guard lock(m_writing);
+    const QString entry = logEntry(message);
     printLine(entry);
     m_mainQueue.post([this, entry] {
         m_entries.prepend(entry);

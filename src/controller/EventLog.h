@@ -30,7 +30,7 @@ signals:
     void changed();
 
 private:
-    std::mutex m_writing;  // one entry written and queued at a time
+    std::mutex m_writing;  // one entry stamped, written and queued at a time
     MainThreadMailbox m_mainQueue;
     QStringList m_entries;  // main thread only
 };
