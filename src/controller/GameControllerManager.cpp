@@ -149,57 +149,75 @@ void GameControllerManager::buttonChanged(const GamepadProfile& profile, Gamepad
     if (!change.pressed) {
         return;
     }
+    FollowUp followUp;
     if (button == GamepadButton::buttonA) {
-        addLog(msg::buttonAEvent());
+        log(followUp, msg::buttonAEvent());
     }
     // Profiles the table does not track (never attached, or gone) claim nothing. A controller attached
     // earlier stays tracked: no poller watches it, so this route claims all its presses.
     if (const PressDispatchTable::Snapshot snapshot =
             m_poller.table().claimPress(&profile, button, change.pressSerial)) {
-        handleButtonPress(button, *snapshot);
+        handleButtonPress(button, *snapshot, followUp);
     }
+    post(std::move(followUp));
 }
 
 void GameControllerManager::handlePolledPress(GamepadButton button) {
     const PressDispatchTable::Snapshot snapshot = m_poller.table().snapshot();
-    addLog(msg::polledPress(displayName(button, snapshot->language)));
-    handleButtonPress(button, *snapshot);
+    FollowUp followUp;
+    log(followUp, msg::polledPress(displayName(button, snapshot->language)));
+    handleButtonPress(button, *snapshot, followUp);
+    post(std::move(followUp));
 }
 
-void GameControllerManager::handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot) {
+void GameControllerManager::handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot,
+                                              FollowUp& followUp) {
     const AppLanguage language = snapshot.language;
     const QString buttonName = displayName(button, language);
-    addLog(msg::pressed(buttonName));
-    queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
-               std::optional(button));
+    log(followUp, msg::pressed(buttonName));
+    write(followUp, &GameControllerManager::m_lastButtonPressed,
+          &GameControllerManager::lastButtonPressedChanged, std::optional(button));
 
     const std::optional<MappingAction>& action = snapshot.actions[indexOf(button)];
     const std::optional<KeyboardKey> key = action ? action->key() : std::nullopt;
     if (!key) {
-        addLog(msg::unmapped(buttonName));
-        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-                   msg::unmapped(buttonName));
+        log(followUp, msg::unmapped(buttonName));
+        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+              msg::unmapped(buttonName));
         return;
     }
     const QString keyName = displayName(*key, language);
-    addLog(msg::mapped(buttonName, keyName));
+    log(followUp, msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
-    queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
-               &GameControllerManager::hasAccessibilityPermissionChanged, granted);
+    write(followUp, &GameControllerManager::m_hasAccessibilityPermission,
+          &GameControllerManager::hasAccessibilityPermissionChanged, granted);
     if (!granted) {
-        addLog(msg::permissionMissing());
-        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-                   msg::permissionNeeded());
+        log(followUp, msg::permissionMissing());
+        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+              msg::permissionNeeded());
         return;
     }
-    addLog(msg::sending(buttonName, keyName));
+    log(followUp, msg::sending(buttonName, keyName));
     // Returns at once: the tap runs on the keyboard's output thread.
     m_services.keyboard.pressKey(*key);
-    m_mainQueue.post([this, key, message = msg::sent(buttonName, keyName)] {
-        m_lastKeyboardKeyPressed = key;
-        emit lastKeyboardKeyPressedChanged();
-        m_debugMessage = message;
-        emit debugMessageChanged();
+    write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
+          &GameControllerManager::lastKeyboardKeyPressedChanged, key);
+    write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+          msg::sent(buttonName, keyName));
+}
+
+void GameControllerManager::log(FollowUp& followUp, const QString& message) {
+    followUp.push_back([this, entry = m_eventLog.write(message)] { m_eventLog.keep(entry); });
+}
+
+void GameControllerManager::post(FollowUp followUp) {
+    if (followUp.empty()) {
+        return;
+    }
+    m_mainQueue.post([followUp = std::move(followUp)] {
+        for (const auto& step : followUp) {
+            step();
+        }
     });
 }
 
@@ -257,6 +275,15 @@ void GameControllerManager::startRealtimeMonitoring() {
     }
     m_probe = std::make_unique<RealtimeProbe>(gamepad, [this](const QString& message) { addLog(message); });
     m_probe->start();
+}
+
+template <typename Value>
+void GameControllerManager::write(FollowUp& followUp, Value GameControllerManager::*field,
+                                  void (GameControllerManager::*changed)(), Value value) {
+    followUp.push_back([this, field, changed, value = std::move(value)] {
+        this->*field = value;
+        (this->*changed)();
+    });
 }
 
 template <typename Value>

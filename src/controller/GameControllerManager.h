@@ -11,8 +11,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FileSystemProbe;
 class InputOutput;
@@ -107,19 +109,32 @@ private:
     void connectToController(const std::shared_ptr<Controller>& controller);
     void setupExtendedGamepadHandlers(const std::shared_ptr<GamepadProfile>& gamepad);
     void startPolling(const std::shared_ptr<GamepadProfile>& gamepad);
+    // What one press changes on the main thread, in order: the log entries it keeps and the property
+    // writes (each write notifies). Gathered on the thread that dispatches the press and run on the main
+    // thread in one queued block, after the press's tap has been queued.
+    using FollowUp = std::vector<std::function<void()>>;
+
     // Main thread: a press the poller claimed.
     void handlePolledPress(GamepadButton button);
     // Any thread: logs a claimed press and sends its action as `snapshot` says.
-    void handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot);
+    void handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot, FollowUp& followUp);
+    // Any thread: writes the log line now; the list takes it in the follow-up.
+    void log(FollowUp& followUp, const QString& message);
+    // Any thread.
+    template <typename Value>
+    void write(FollowUp& followUp, Value GameControllerManager::*field,
+               void (GameControllerManager::*changed)(), Value value);
+    // Any thread: queues the follow-up on the main thread.
+    void post(FollowUp followUp);
 
-    // Any thread: queues a write of an observable property on the main thread; the write notifies.
+    // Main thread: queues a write of an observable property on the main thread; the write notifies.
     template <typename Value>
     void queueWrite(Value GameControllerManager::*field, void (GameControllerManager::*changed)(),
                     Value value);
 
     ControllerManagerServices m_services;
-    EventLog m_eventLog;  // any thread
-    // The property writes queued by any thread, run on the main thread.
+    EventLog m_eventLog;  // write() from any thread, the rest on the main thread
+    // The property writes and press follow-ups queued by any thread, run on the main thread.
     MainThreadMailbox m_mainQueue;
 
     // Observable state, main thread only.
