@@ -35,9 +35,9 @@ ZandrelApp::ZandrelApp(StartOptions options)
       }),
       m_localization(m_settings),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
-      m_output(chooseInputOutput(m_session)),
+      m_output(chooseInputOutput(m_session, [this] { m_displayLoss.report(); })),
       m_keyboard(*m_output, m_localization),
-      m_hotkeyService(chooseHotkeyService(m_session, m_localization)),
+      m_hotkeyService(chooseHotkeyService(m_session, m_localization, [this] { m_displayLoss.report(); })),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions),
@@ -65,6 +65,14 @@ int ZandrelApp::run() {
     }
     m_window->show();
     return QApplication::exec();
+}
+
+int ZandrelApp::runToEnd(std::unique_ptr<ZandrelApp> zandrel) {
+    zandrel->m_displayLoss.setEndInOrder([&zandrel] { zandrel.reset(); });
+    const int status = zandrel->run();
+    zandrel->m_displayLoss.setEndInOrder({});
+    zandrel.reset();
+    return status;
 }
 
 QString ZandrelApp::mappingDatabasePath(const KeyValueStore& settings) {

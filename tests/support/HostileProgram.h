@@ -23,6 +23,8 @@ public:
     // permissions hold for it. The directories it needs must be readable by that user.
     void dropRootPrivileges() { m_dropRoot = true; }
     QProcessEnvironment& environment() { return m_environment; }
+    // Collects standard error with standard output, in the order written (before start()).
+    void mergeStandardError() { m_process.setProcessChannelMode(QProcess::MergedChannels); }
 
     bool start(const QStringList& arguments = {});
     // Writes `bytes` to the child's standard input.
