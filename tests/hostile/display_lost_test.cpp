@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kStickStarted = QStringLiteral("✅ 启动摇杆触摸屏滚动控制");
-const QString kPadConnected = QStringLiteral("✅ 成功连接手柄: Stick Program Pad");
+// The last line of the controller's set-up.
+const QString kPadSetUp = QStringLiteral("✅ A按钮处理器已设置");
 const QString kStickStopped = QStringLiteral("🛑 停止摇杆触摸屏滚动控制");
 const QString kSigterm = QStringLiteral("🛑 收到 SIGTERM，正在退出");
 
@@ -52,7 +53,7 @@ Ending runAndEnd(const QString& platform, Moment moment,
     }
     EXPECT_TRUE(program.waitForOutput(kStickStarted, 20s)) << program.output().toStdString();
     if (moment == Moment::stickMoving) {
-        EXPECT_TRUE(program.waitForOutput(kPadConnected, 20s)) << program.output().toStdString();
+        EXPECT_TRUE(program.waitForOutput(kPadSetUp, 20s)) << program.output().toStdString();
         // Its own connection, closed again before the server dies.
         XKeyReceiver receiver(server.display().toLocal8Bit().constData());
         EXPECT_TRUE(receiver.isOpen()) << receiver.error();
@@ -100,7 +101,8 @@ TEST(DisplayLost, TheProgramEndsOnceAndInOrderWithOneLineWhateverNoticesFirst) {
             SCOPED_TRACE(testing::Message() << c.what << ", run " << run);
             const Ending byLoss = runAndEnd(c.platform, Moment::stickMoving, killServer);
             EXPECT_EQ(byLoss.exitCode, 1) << byLoss.lines.join(u'\n').toStdString();
-            EXPECT_EQ(byLoss.lines, QStringList{displayLostLine(byLoss.display)} + orderlyEnd);
+            EXPECT_EQ(byLoss.lines, QStringList{displayLostLine(byLoss.display)} + orderlyEnd)
+                << byLoss.lines.join(u'\n').toStdString();
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,9 +38,13 @@ public:
         XSetIOErrorExitHandler(m_display, &XTestOutput::connectionLost, this);
     }
     // A lost connection stays open: Xlib keeps it locked for the thread that found it lost, so closing it
-    // from this one could wait for ever. The program is ending then anyway.
+    // from this one could wait for ever. The program is ending then anyway; the connection is kept where
+    // the leak checker sees it kept.
     ~XTestOutput() override {
-        if (!m_lost) {
+        if (m_lost) {
+            static auto* const abandoned = new std::vector<Display*>;
+            abandoned->push_back(m_display);
+        } else {
             XCloseDisplay(m_display);
         }
     }
