@@ -1,6 +1,7 @@
 // The whole program (ZandrelApp, run as bin/zandrel runs it) with an SDL virtual controller whose left stick
 // is held deflected and stick control switched on, so that the stick thread moves the pointer through XTest
 // on every tick. For tests that end it from outside: a signal, or the X server's death.
+#include "app/SingleInstance.h"
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
 #include "output/JoystickMouseController.h"
@@ -15,6 +16,11 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const SingleInstance instance;
+    if (!instance.isFirst()) {
+        std::fprintf(stderr, "stick_program: another Zandrel is running\n");
+        return 2;
+    }
     auto zandrel = std::make_unique<ZandrelApp>();
     auto pad = SdlVirtualPad::attach(zandrel->controllerServices(),
                                      {0x045e, 0x02ea, QStringLiteral("Stick Program Pad"), true});

@@ -124,7 +124,8 @@ private:
 
     // Xlib's exit handler: runs inside the call that found the server gone, so under m_mutex, on that
     // call's thread. From now on m_display is never used again.
-    static void connectionLost(Display*, void* output) {
+    static void connectionLost(Display* display, void* output) {
+        relockLostConnection(display);
         auto* self = static_cast<XTestOutput*>(output);
         if (std::exchange(self->m_lost, true)) {
             return;

@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
+// LockDisplay. The header still declares parameters `register`, which C++17 no longer has.
+#define register
+#include <X11/Xlibint.h>
+#undef register
 
 namespace {
 
@@ -22,6 +26,10 @@ void qtConnectionLost(Display*, void*) {
 }
 
 }  // namespace
+
+void relockLostConnection(Display* display) {
+    LockDisplay(display);
+}
 
 void silenceXlibIOErrors() {
     XSetIOErrorHandler(&ignoreIOError);
