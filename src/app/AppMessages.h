@@ -11,6 +11,10 @@ namespace app_messages {
 inline std::string signalReceived(const char* signalName) {
     return std::string("🛑 收到 ") + signalName + "，正在退出";
 }
+// `display`: the X display's name ($DISPLAY).
+inline QString displayLost(const QString& display) {
+    return QStringLiteral("🛑 与 X 显示 %1 的连接已断开，正在退出").arg(display);
+}
 inline std::string signalsNotWatched(const char* reason) {
     return std::string("⚠️ 无法监听退出信号: ") + reason;
 }

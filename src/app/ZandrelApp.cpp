@@ -37,18 +37,20 @@ ZandrelApp::ZandrelApp(StartOptions options)
       }),
       m_localization(m_settings),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
-      m_output(chooseInputOutput(m_session)),
+      m_output(chooseInputOutput(m_session, [this] { m_displayLoss.report(); })),
       m_keyboard(m_output, m_localization),
-      m_hotkeyService(chooseHotkeyService(m_session, m_localization)),
+      m_hotkeyService(chooseHotkeyService(m_session, m_localization, [this] { m_displayLoss.report(); })),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions),
       m_controllerManager({*m_controllers, m_keyboard, m_output, m_files, m_localization}),
       m_uinputSetup({installed_files::uinputSetupHelper(), kUinputPath}),
-      m_outputSwitchOver(
-          {m_output, kUinputPath,
-           [this](QString* detail) { return createSessionUinputOutput(m_session, kUinputPath, detail); },
-           [this] { m_controllerManager.checkAccessibilityPermission(); }}),
+      m_outputSwitchOver({m_output, kUinputPath,
+                          [this](QString* detail) {
+                              return createSessionUinputOutput(
+                                  m_session, kUinputPath, [this] { m_displayLoss.report(); }, detail);
+                          },
+                          [this] { m_controllerManager.checkAccessibilityPermission(); }}),
       m_mappingStore(m_settings),
       m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
                &ZandrelApp::quit}),
@@ -74,6 +76,14 @@ int ZandrelApp::run() {
     }
     m_window->show();
     return QApplication::exec();
+}
+
+int ZandrelApp::runToEnd(std::unique_ptr<ZandrelApp> zandrel) {
+    zandrel->m_displayLoss.setEndInOrder([&zandrel] { zandrel.reset(); });
+    const int status = zandrel->run();
+    zandrel->m_displayLoss.setEndInOrder({});
+    zandrel.reset();
+    return status;
 }
 
 QString ZandrelApp::mappingDatabasePath(const KeyValueStore& settings) {

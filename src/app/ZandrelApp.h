@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ControlService.h"
+#include "app/DisplayLoss.h"
 #include "app/OutputSwitchOver.h"
 #include "app/StartOptions.h"
 #include "app/TerminationSignals.h"
@@ -47,8 +48,13 @@ public:
     ZandrelApp& operator=(const ZandrelApp&) = delete;
 
     // Enters the modes the start options ask for, shows the window and runs the event loop until Quit
-    // (from the window, the tray menu or the control interface), closing the window, SIGTERM or SIGINT.
+    // (from the window, the tray menu or the control interface), closing the window, SIGTERM or SIGINT,
+    // or the X display's loss (status 1).
     int run();
+    // Runs `zandrel` and destroys it; returns run()'s status. When Qt ends the process from inside the
+    // event loop on losing the X display (DisplayLoss), `zandrel` is destroyed first, in the same order,
+    // before the exit destroys the process's static objects. Main thread.
+    static int runToEnd(std::unique_ptr<ZandrelApp> zandrel);
 
     MainWindow& window() const { return *m_window; }
     // The controller backend, for attaching virtual pads in tests.
@@ -65,6 +71,7 @@ private:
 
     const StartOptions m_options;
     TerminationSignals m_signals;
+    DisplayLoss m_displayLoss;  // told by the output's and the hot key's X connections, so made before them
     const DesktopSession m_session = currentDesktopSession();
     QSettingsStore m_settings;  // the user's own
     LocalizationManager m_localization;

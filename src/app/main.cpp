@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     if (commandLine.request != CommandLine::Request::start) {
@@ -23,6 +25,5 @@ int main(int argc, char** argv) {
     if (!instance.isFirst()) {
         return instance.handOverToFirst(commandLine.startOptions);
     }
-    ZandrelApp zandrel(commandLine.startOptions);
-    return zandrel.run();
+    return ZandrelApp::runToEnd(std::make_unique<ZandrelApp>(commandLine.startOptions));
 }

@@ -62,7 +62,7 @@ TEST(UinputSetupOnKernel, TheHelperSetsUpUinputAndTheRunningProgramSwitchesToIt)
     int switches = 0;
     OutputSwitchOver switchOver(
         {output, kNode,
-         [](QString* detail) { return createSessionUinputOutput(DesktopSession::none, kNode, detail); },
+         [](QString* detail) { return createSessionUinputOutput(DesktopSession::none, kNode, {}, detail); },
          [&] { ++switches; }});
     switchOver.start();
     ASSERT_TRUE(switchOver.isWatching());

@@ -26,6 +26,8 @@ public:
     // the program's one-instance lock lives there.
     void dropRootPrivileges() { m_dropRoot = true; }
     QProcessEnvironment& environment() { return m_environment; }
+    // Collects standard error with standard output, in the order written (before start()).
+    void mergeStandardError() { m_process.setProcessChannelMode(QProcess::MergedChannels); }
 
     bool start(const QStringList& arguments = {});
     // Writes `bytes` to the child's standard input.
