@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "app/StartupTrace.h"
 #include "app/WindowlessCommand.h"
 #include "app/ZandrelApp.h"
 
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    startup_trace::begin();
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     if (commandLine.request != CommandLine::Request::start) {
         // Only a start opens a window: everything else is answered without a display.
@@ -14,8 +16,10 @@ int main(int argc, char** argv) {
         return runWindowlessCommand(commandLine);
     }
     QApplication application(argc, argv);
+    startup_trace::step("Qt application");
     // One Zandrel per session: a later start hands over to the first before it opens anything.
     const SingleInstance instance;
+    startup_trace::step("single instance");
     if (!instance.isFirst()) {
         return instance.handOverToFirst(commandLine.startOptions);
     }
