@@ -14,6 +14,11 @@ void begin();
 // Ends a step named `name` (a literal) now.
 void step(const char* name);
 
+// Ends the step `name` where it stands among a class's members, for the members made in place.
+struct Step {
+    explicit Step(const char* name) { step(name); }
+};
+
 // Runs `make` as the step `name` and returns what it made: for the members that are made by a factory.
 template <typename Make>
 auto timed(const char* name, Make&& make) {

@@ -2,6 +2,7 @@
 
 #include "app/ControlService.h"
 #include "app/StartOptions.h"
+#include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
@@ -63,6 +64,7 @@ private:
     const DesktopSession m_session = currentDesktopSession();
     QSettingsStore m_settings;  // the user's own
     LocalizationManager m_localization;
+    startup_trace::Step m_settingsRead{"settings and interface language"};
     std::unique_ptr<ControllerServices> m_controllers;
     std::unique_ptr<InputOutput> m_output;
     KeyboardSimulator m_keyboard;

@@ -109,6 +109,7 @@ TEST(Program, TheStartupTraceTimesEachStepUpToTheFirstFrame) {
     const QStringList expected{
         QStringLiteral("Qt application"),
         QStringLiteral("single instance"),
+        QStringLiteral("settings and interface language"),
         QStringLiteral("SDL and the device scan"),
         QStringLiteral("output backend"),
         QStringLiteral("hot-key backend"),
