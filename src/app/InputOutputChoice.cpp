@@ -20,17 +20,25 @@ std::unique_ptr<InputOutput> announce(std::unique_ptr<InputOutput> output, const
 
 }  // namespace
 
-std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session) {
+std::unique_ptr<InputOutput> createSessionUinputOutput(DesktopSession session, const QString& path,
+                                                       QString* detail, QString* whyNot) {
     // On an X11 session the pointer moves through XTest: the device's relative motion would go through
     // the X server's pointer acceleration (and libinput's), XTest's absolute moves arrive as exact pixels.
     // On Wayland the compositor's pointer is out of XTest's reach.
     auto pointer = session == DesktopSession::wayland ? nullptr : createXTestPointerOutput();
     const QString pointerDetail = pointer ? QStringLiteral("; 指针移动经 XTest") : QString();
+    auto uinput = createUinputOutput(path, std::move(pointer), whyNot);
+    if (uinput && detail) {
+        *detail = QStringLiteral("虚拟设备 Zandrel virtual input, %1%2").arg(path, pointerDetail);
+    }
+    return uinput;
+}
+
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session) {
+    QString uinputDetail;
     QString uinputMissing;
-    if (auto uinput = createUinputOutput(kUinputPath, std::move(pointer), &uinputMissing)) {
-        return announce(
-            std::move(uinput),
-            QStringLiteral("虚拟设备 Zandrel virtual input, %1%2").arg(kUinputPath, pointerDetail));
+    if (auto uinput = createSessionUinputOutput(session, kUinputPath, &uinputDetail, &uinputMissing)) {
+        return announce(std::move(uinput), uinputDetail);
     }
     const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
     if (session == DesktopSession::wayland) {

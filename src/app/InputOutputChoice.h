@@ -12,3 +12,9 @@
 // windows, and the line says so and why uinput is not there. Prints one line saying which. Main thread, at
 // start-up.
 std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session = currentDesktopSession());
+
+// The uinput backend on `path` as chooseInputOutput() makes it (on an X11 session with XTest's pointer),
+// with the detail of its line in `detail`; null when the device cannot be made there (`whyNot` says why).
+// Prints nothing itself but the backend's own line on a failure. Main thread.
+std::unique_ptr<InputOutput> createSessionUinputOutput(DesktopSession session, const QString& path,
+                                                       QString* detail, QString* whyNot = nullptr);

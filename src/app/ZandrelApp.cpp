@@ -23,6 +23,8 @@
 
 namespace {
 
+const QString kUinputPath = QStringLiteral("/dev/uinput");
+
 const char* signalName(int signalNumber) {
     return signalNumber == SIGINT ? "SIGINT" : "SIGTERM";
 }
@@ -40,13 +42,18 @@ ZandrelApp::ZandrelApp(StartOptions options)
           "SDL and the device scan",
           [this] { return createSdlControllerServices(mappingDatabasePath(m_settings)); })),
       m_output(startup_trace::timed("output backend", [this] { return chooseInputOutput(m_session); })),
-      m_keyboard(*m_output, m_localization),
+      m_keyboard(m_output, m_localization),
       m_hotkeyService(startup_trace::timed(
           "hot-key backend", [this] { return chooseHotkeyService(m_session, m_localization); })),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions),
-      m_controllerManager({*m_controllers, m_keyboard, *m_output, m_files, m_localization}),
+      m_controllerManager({*m_controllers, m_keyboard, m_output, m_files, m_localization}),
+      m_uinputSetup({installed_files::uinputSetupHelper(), kUinputPath}),
+      m_outputSwitchOver(
+          {m_output, kUinputPath,
+           [this](QString* detail) { return createSessionUinputOutput(m_session, kUinputPath, detail); },
+           [this] { m_controllerManager.checkAccessibilityPermission(); }}),
       m_mappingStore(m_settings),
       m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
                &ZandrelApp::quit}),
@@ -56,10 +63,12 @@ ZandrelApp::ZandrelApp(StartOptions options)
     QGuiApplication::setDesktopFileName(QStringLiteral(ZANDREL_APP_ID));
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
-    m_window = std::make_unique<MainWindow>(new ContentView({m_model, m_localization}), m_localization);
+    m_window = std::make_unique<MainWindow>(
+        new ContentView({m_model, m_localization, desktopUrlOpener(), &m_uinputSetup}), m_localization);
     m_menuBarManager.setWindow(m_window.get());
     QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
     QObject::connect(&m_model, &ContentViewModel::windowShowRequested, m_window.get(), &MainWindow::present);
+    m_outputSwitchOver.start();
     startup_trace::step("window and panels");
 }
 

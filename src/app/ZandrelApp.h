@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/ControlService.h"
+#include "app/OutputSwitchOver.h"
 #include "app/StartOptions.h"
 #include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
+#include "output/SwitchableInputOutput.h"
 #include "platform/ControllerServices.h"
 #include "platform/DesktopSession.h"
 #include "platform/HotkeyService.h"
@@ -18,6 +20,7 @@
 #include "system/HotkeyManager.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/MenuBarManager.h"
+#include "system/UinputSetup.h"
 #include "ui/ContentViewModel.h"
 
 #include <memory>
@@ -31,7 +34,9 @@ class MainWindow;
 // what needs it. The members are destroyed in reverse order: the window and its panels first, then the
 // window's state, the store and the controller manager, then the other managers, then the keyboard
 // simulator (which completes a tap in progress) and the output backend (which destroys its virtual
-// device), and SDL last. The control interface on the session bus is made last and goes first. Main thread.
+// device), and SDL last. While the output is not uinput, the program watches /dev/uinput and switches
+// the output to it once it is writable (OutputSwitchOver). The control interface on the session bus is made
+// last and goes first. Main thread.
 //
 // One instance per session is the caller's to ensure (SingleInstance, before this is made): making it
 // opens the controllers, the output device and the hot key.
@@ -66,7 +71,7 @@ private:
     LocalizationManager m_localization;
     startup_trace::Step m_settingsRead{"settings and interface language"};
     std::unique_ptr<ControllerServices> m_controllers;
-    std::unique_ptr<InputOutput> m_output;
+    SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
     KeyboardSimulator m_keyboard;
     QtFileSystemProbe m_files;
     std::unique_ptr<HotkeyService> m_hotkeyService;
@@ -75,6 +80,8 @@ private:
     MenuBarActionHandler m_menuBarActions;
     MenuBarManager m_menuBarManager;
     GameControllerManager m_controllerManager;
+    UinputSetup m_uinputSetup;  // FIX's set-up
+    OutputSwitchOver m_outputSwitchOver;
     MappingStore m_mappingStore;
     ContentViewModel m_model;
     std::unique_ptr<MainWindow> m_window;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/SingleInstance.h"
 #include "app/StartupTrace.h"
 #include "app/WindowlessCommand.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         // Only a start opens a window: everything else is answered without a display.
         QCoreApplication application(argc, argv);
         return runWindowlessCommand(commandLine);
+    }
+    if (!checkDisplayBeforeStart()) {
+        return 1;
     }
     QApplication application(argc, argv);
     startup_trace::step("Qt application");

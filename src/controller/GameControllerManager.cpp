@@ -8,9 +8,7 @@
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
-#include "platform/MainQueue.h"
 
-#include <QPointer>
 #include <QSysInfo>
 
 namespace msg = controller_messages;
@@ -21,14 +19,23 @@ GameControllerManager::GameControllerManager(ControllerManagerServices services,
       m_joystickMouseController(new JoystickMouseController(services.output, this)),
       m_poller([this](GamepadButton button) { handlePolledPress(button); }) {
     connect(&m_eventLog, &EventLog::changed, this, &GameControllerManager::debugLogsChanged);
+    m_poller.table().publish(DispatchSnapshot::of({}, m_services.localization.currentLanguage()));
+    connect(&m_services.localization, &LocalizationManager::currentLanguageChanged, this,
+            [this](AppLanguage language) {
+                DispatchSnapshot snapshot = *m_poller.table().snapshot();
+                snapshot.language = language;
+                m_poller.table().publish(std::move(snapshot));
+            });
     addLog(msg::appStarted());
     check360ControllerDriver();
     checkAccessibilityPermission();
     m_services.controllers.addObserver(this);
+    m_services.controllers.setButtonEdgeObserver(this);
     checkForControllers();
 }
 
 GameControllerManager::~GameControllerManager() {
+    m_services.controllers.setButtonEdgeObserver(nullptr);
     m_poller.stop();
     if (m_probe) {
         m_probe->stop();
@@ -66,7 +73,7 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
         return;
     }
     m_currentController.reset();
-    postToMain(this, [this] {
+    m_mainQueue.post([this] {
         m_isControllerConnected = false;
         emit isControllerConnectedChanged();
         m_connectedControllerName.clear();
@@ -91,7 +98,7 @@ void GameControllerManager::connectToController(const std::shared_ptr<Controller
     addLog(msg::attached(withControlCharactersReplaced(name)));
     addLog(msg::productCategory(withControlCharactersReplaced(category)));
     addLog(msg::identifiedType(logName(type)));
-    postToMain(this, [this, name, category] {
+    m_mainQueue.post([this, name, category] {
         m_isControllerConnected = true;
         emit isControllerConnectedChanged();
         m_connectedControllerName = name;
@@ -127,88 +134,95 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
     m_joystickMouseController->setup(gamepad);
     addLog(msg::stickMouseConfigured());
     // Presses that ended before the first attach of the profile never fire; one still held is sent at the
-    // first tick with mapping on.
+    // first tick with mapping on. From here on the press observer dispatches the profile's presses too.
     startPolling(gamepad);
-
-    const GamepadProfile* profile = gamepad.get();
-    for (GamepadButton button : kAllGamepadButtons) {
-        if (!gamepad->hasElement(button)) {
-            continue;
-        }
-        // The profile owns its handlers, so the handler refers to it by address only.
-        gamepad->setPressedChangedHandler(
-            button, [manager = QPointer(this), profile, button](const ButtonChange& change) {
-                if (manager && change.pressed) {
-                    manager->handlePressEvent(profile, button, change.pressSerial);
-                }
-            });
-        if (button == GamepadButton::buttonA) {
-            addLog(msg::buttonAHandlerInstalled());
-        }
+    if (gamepad->hasElement(GamepadButton::buttonA)) {
+        addLog(msg::buttonAHandlerInstalled());
     }
 }
 
 // --- Dispatch ----------------------------------------------------------------------------------------
 
-void GameControllerManager::handlePressEvent(const GamepadProfile* profile, GamepadButton button,
-                                             std::uint64_t serial) {
+void GameControllerManager::buttonChanged(const GamepadProfile& profile, GamepadButton button,
+                                          const ButtonChange& change) {
+    // Only the press edge acts for now; a release ends nothing yet, since every action is a tap.
+    if (!change.pressed) {
+        return;
+    }
+    FollowUp followUp;
     if (button == GamepadButton::buttonA) {
-        addLog(msg::buttonAEvent());
+        log(followUp, msg::buttonAEvent());
     }
-    // A controller attached earlier keeps its handlers; no poller watches it, so its handlers claim all
-    // its presses.
-    if (m_poller.table().claimPress(profile, button, serial)) {
-        handleButtonPress(button);
+    // Profiles the table does not track (never attached, or gone) claim nothing. A controller attached
+    // earlier stays tracked: no poller watches it, so this route claims all its presses.
+    if (const PressDispatchTable::Snapshot snapshot =
+            m_poller.table().claimPress(&profile, button, change.pressSerial)) {
+        handleButtonPress(button, *snapshot, followUp);
     }
+    post(std::move(followUp));
 }
 
 void GameControllerManager::handlePolledPress(GamepadButton button) {
-    addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
-    handleButtonPress(button);
+    const PressDispatchTable::Snapshot snapshot = m_poller.table().snapshot();
+    FollowUp followUp;
+    log(followUp, msg::polledPress(displayName(button, snapshot->language)));
+    handleButtonPress(button, *snapshot, followUp);
+    post(std::move(followUp));
 }
 
-void GameControllerManager::handleButtonPress(GamepadButton button) {
-    const AppLanguage language = m_services.localization.currentLanguage();
+void GameControllerManager::handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot,
+                                              FollowUp& followUp) {
+    const AppLanguage language = snapshot.language;
     const QString buttonName = displayName(button, language);
-    addLog(msg::pressed(buttonName));
-    queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
-               std::optional(button));
+    log(followUp, msg::pressed(buttonName));
+    write(followUp, &GameControllerManager::m_lastButtonPressed,
+          &GameControllerManager::lastButtonPressedChanged, std::optional(button));
 
-    const std::optional<KeyboardKey> key = m_poller.table().keyFor(button);
+    const std::optional<MappingAction>& action = snapshot.actions[indexOf(button)];
+    const std::optional<KeyboardKey> key = action ? action->key() : std::nullopt;
     if (!key) {
-        addLog(msg::unmapped(buttonName));
-        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-                   msg::unmapped(buttonName));
+        log(followUp, msg::unmapped(buttonName));
+        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+              msg::unmapped(buttonName));
         return;
     }
     const QString keyName = displayName(*key, language);
-    addLog(msg::mapped(buttonName, keyName));
+    log(followUp, msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
-    queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
-               &GameControllerManager::hasAccessibilityPermissionChanged, granted);
+    write(followUp, &GameControllerManager::m_hasAccessibilityPermission,
+          &GameControllerManager::hasAccessibilityPermissionChanged, granted);
     if (!granted) {
-        addLog(msg::permissionMissing());
-        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-                   msg::permissionNeeded());
+        log(followUp, msg::permissionMissing());
+        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+              msg::permissionNeeded());
         return;
     }
-    addLog(msg::sending(buttonName, keyName));
+    log(followUp, msg::sending(buttonName, keyName));
     // Returns at once: the tap runs on the keyboard's output thread.
     m_services.keyboard.pressKey(*key);
-    postToMain(this, [this, key, message = msg::sent(buttonName, keyName)] {
-        m_lastKeyboardKeyPressed = key;
-        emit lastKeyboardKeyPressedChanged();
-        m_debugMessage = message;
-        emit debugMessageChanged();
+    write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
+          &GameControllerManager::lastKeyboardKeyPressedChanged, key);
+    write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+          msg::sent(buttonName, keyName));
+}
+
+void GameControllerManager::log(FollowUp& followUp, const QString& message) {
+    followUp.push_back([this, entry = m_eventLog.write(message)] { m_eventLog.keep(entry); });
+}
+
+void GameControllerManager::post(FollowUp followUp) {
+    if (followUp.empty()) {
+        return;
+    }
+    m_mainQueue.post([followUp = std::move(followUp)] {
+        for (const auto& step : followUp) {
+            step();
+        }
     });
 }
 
 void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings) {
-    PressDispatchTable::KeyTable keys{};
-    for (const ButtonMapping& mapping : mappings) {
-        keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
-    }
-    m_poller.table().setKeys(keys);
+    m_poller.table().publish(DispatchSnapshot::of(mappings, m_poller.table().snapshot()->language));
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
@@ -264,9 +278,18 @@ void GameControllerManager::startRealtimeMonitoring() {
 }
 
 template <typename Value>
+void GameControllerManager::write(FollowUp& followUp, Value GameControllerManager::*field,
+                                  void (GameControllerManager::*changed)(), Value value) {
+    followUp.push_back([this, field, changed, value = std::move(value)] {
+        this->*field = value;
+        (this->*changed)();
+    });
+}
+
+template <typename Value>
 void GameControllerManager::queueWrite(Value GameControllerManager::*field,
                                        void (GameControllerManager::*changed)(), Value value) {
-    postToMain(this, [this, field, changed, value = std::move(value)] {
+    m_mainQueue.post([this, field, changed, value = std::move(value)] {
         this->*field = value;
         (this->*changed)();
     });
