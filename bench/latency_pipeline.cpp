@@ -1,8 +1,8 @@
 // The program's press latency: a virtual SDL controller's button set -> key-down received by another X
 // client, through the program's own pieces (SDL backend, controller manager with mapping on, dispatch,
 // the keyboard simulator's output thread, XTest). Compare with bench_latency_floor, whose SDL loop waits
-// the same way. Also split at the dispatch: "ours_dispatch" is press -> the manager's dispatch seen on the
-// main thread (SDL thread and hand-over), the rest is the output thread, XTest and the X server.
+// the same way. Also "ours_dispatch": press -> the manager's lastButtonPressed change seen on the main
+// thread, which is told of a press after its tap has been queued on the SDL thread.
 #include "LatencySamples.h"
 #include "PressDriver.h"
 #include "ProgramPipeline.h"
