@@ -8,10 +8,18 @@
 //   --menu-bar   click menu-bar mode on
 //   --press-on-input  press and release A on the virtual controller for every line read on standard
 //                input (the signal tests hold a tap this way)
+//   --presses=n  the press latency of the program as users run it (implies --pad --mapping): with the
+//                window shown and repainting each press, A (mapped to space) pressed n times from a
+//                driver thread, each key-down received by another X client (XKeyReceiver); prints the
+//                figures NAME.p50, .p99, .max and .count, then quits
+//   --name=NAME  the figures' name (default "app")
+#include "LatencySamples.h"
+#include "PressDriver.h"
 #include "app/SingleInstance.h"
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
 #include "platform/sdl/SdlVirtualPad.h"
+#include "support/XKeyReceiver.h"
 #include "ui/ContentView.h"
 #include "ui/MainWindow.h"
 
@@ -22,7 +30,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -39,7 +51,15 @@ void clickOn(MainWindow& window, const char* objectName) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     bool pad = false, mapping = false, stick = false, menuBar = false, pressOnInput = false;
+    int presses = 0;
+    std::string name = "app";
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--presses=", 10) == 0) {
+            presses = std::atoi(argv[i] + 10);
+            pad = mapping = presses > 0;
+        } else if (std::strncmp(argv[i], "--name=", 7) == 0) {
+            name = argv[i] + 7;
+        }
         pad = pad || std::strcmp(argv[i], "--pad") == 0;
         mapping = mapping || std::strcmp(argv[i], "--mapping") == 0;
         stick = stick || std::strcmp(argv[i], "--stick") == 0;
@@ -50,6 +70,15 @@ int main(int argc, char** argv) {
     if (!instance.isFirst()) {
         return instance.handOverToFirst({});
     }
+    // Made before the window, so its own full-screen window does not cover the program's.
+    std::unique_ptr<XKeyReceiver> receiver;
+    if (presses > 0) {
+        receiver = std::make_unique<XKeyReceiver>();
+        if (!receiver->isOpen()) {
+            std::fprintf(stderr, "bench_app: %s\n", receiver->error().c_str());
+            return 1;
+        }
+    }
     ZandrelApp app;
     MainWindow& window = app.window();
     std::unique_ptr<SdlVirtualPad> virtualPad;
@@ -57,6 +86,28 @@ int main(int argc, char** argv) {
         virtualPad = SdlVirtualPad::attach(app.controllerServices(),
                                            {0x045e, 0x02ea, QStringLiteral("Xbox One S Controller"), true});
     }
+    // The latency run: on a thread of its own, so the main thread is free for the program's work. Its end
+    // reaches the main thread through an atomic that a timer reads.
+    LatencySamples samples;
+    std::thread driver;
+    std::atomic<bool> finished{false};
+    bool measured = false;
+    QTimer finish;
+    QObject::connect(&finish, &QTimer::timeout, [&] {
+        if (finished) {
+            QCoreApplication::quit();
+        }
+    });
+    const auto startDriver = [&] {
+        receiver->focus();
+        driver = std::thread([&] {
+            const PressDriver press{
+                .setButton = [&](bool pressed) { virtualPad->setButton(GamepadButton::buttonA, pressed); }};
+            measured = press.run(*receiver, presses, samples);
+            finished = true;
+        });
+        finish.start(10);
+    };
     // The switches, once the controller (if any) is attached.
     QTimer switches;
     QObject::connect(&switches, &QTimer::timeout, [&] {
@@ -73,6 +124,9 @@ int main(int argc, char** argv) {
         if (menuBar) {
             clickOn(window, "menuBarCheckbox");
         }
+        if (presses > 0) {
+            startDriver();
+        }
     });
     switches.start(10);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -86,5 +140,15 @@ int main(int argc, char** argv) {
         virtualPad->setButton(GamepadButton::buttonA, true);
         QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
     });
-    return app.run();
+    const int status = app.run();
+    if (!driver.joinable()) {
+        return status;
+    }
+    driver.join();
+    if (!measured) {
+        std::fprintf(stderr, "bench_app: a key event did not arrive\n");
+        return 1;
+    }
+    samples.printFigures(name);
+    return status;
 }

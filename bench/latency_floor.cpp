@@ -10,7 +10,9 @@
 //              from the driver thread, as a real device's arrive, so the poll interval shows.
 // --pump=ms    the wake loop's longest sleep (default 100 ms, as the program's).
 // --idle=s     no presses: the loop only waits, with the pad attached, for s seconds (the idle CPU floor).
+// --name=N     the figures' name (default "floor", or "floor_poll" with --wait=poll).
 #include "LatencySamples.h"
+#include "PressDriver.h"
 #include "support/XKeyReceiver.h"
 
 #include <SDL2/SDL.h>
@@ -27,14 +29,11 @@
 #include <functional>
 #include <future>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Floor {
     bool pollWait = false;
@@ -146,6 +145,7 @@ int main(int argc, char** argv) {
     Floor floor;
     int presses = 2000;
     int idleSeconds = 0;
+    std::string name;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wait=poll") == 0) {
             floor.pollWait = true;
@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
             floor.pumpInterval = std::chrono::milliseconds(std::atoi(argv[i] + 7));
         } else if (std::strncmp(argv[i], "--idle=", 7) == 0) {
             idleSeconds = std::atoi(argv[i] + 7);
+        } else if (std::strncmp(argv[i], "--name=", 7) == 0) {
+            name = argv[i] + 7;
         }
     }
     if (idleSeconds > 0) {
@@ -170,20 +172,10 @@ int main(int argc, char** argv) {
     bool ok = ready.get_future().get();
 
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    const int warmUp = presses > 0 ? 20 : 0;
     LatencySamples samples;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> gapUs(1000, 3000);  // so presses do not lock to the 1 ms poll
-    for (int i = 0; ok && i < presses + warmUp; ++i) {
-        std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
-        const Clock::time_point pressed = Clock::now();
-        floor.setButton(true);
-        ok = receiver.waitForEvents(XKeyReceiver::Type::keyPress, i + 1, std::chrono::seconds(2));
-        if (ok && i >= warmUp) {
-            samples.add(receiver.events(XKeyReceiver::Type::keyPress)[i].at - pressed);
-        }
-        floor.setButton(false);
-        ok = ok && receiver.waitForEvents(XKeyReceiver::Type::keyRelease, i + 1, std::chrono::seconds(2));
+    if (ok && presses > 0) {
+        const PressDriver driver{.setButton = [&](bool pressed) { floor.setButton(pressed); }};
+        ok = driver.run(receiver, presses, samples);
     }
     {
         std::lock_guard lock(floor.mutex);
@@ -196,7 +188,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (presses > 0) {
-        samples.printFigures(floor.pollWait ? "floor_poll" : "floor");
+        samples.printFigures(!name.empty() ? name : floor.pollWait ? "floor_poll" : "floor");
     }
     return 0;
 }

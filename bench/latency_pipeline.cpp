@@ -1,9 +1,10 @@
 // The program's press latency: a virtual SDL controller's button set -> key-down received by another X
 // client, through the program's own pieces (SDL backend, controller manager with mapping on, dispatch,
 // the keyboard simulator's output thread, XTest). Compare with bench_latency_floor, whose SDL loop waits
-// the same way. Also split at the dispatch: "ours_dispatch" is press -> the manager's dispatch seen on the
-// main thread (SDL thread and hand-over), the rest is the output thread, XTest and the X server.
+// the same way. Also "ours_dispatch": press -> the manager's lastButtonPressed change seen on the main
+// thread, which is told of a press after its tap has been queued on the SDL thread.
 #include "LatencySamples.h"
+#include "PressDriver.h"
 #include "ProgramPipeline.h"
 #include "controller/GameControllerManager.h"
 #include "platform/sdl/SdlVirtualPad.h"
@@ -17,14 +18,12 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Type = XKeyReceiver::Type;
 
 // When the main thread saw each press dispatched (the manager's lastButtonPressed change, queued by the
 // dispatch). Written on the main thread, read by the driver.
@@ -43,35 +42,6 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Clock::time_point> m_times;  // guarded by m_mutex
 };
-
-// The driver: presses and releases A (mapped to space) and waits for each key-down and key-up.
-// Runs on a thread of its own so the main thread is free for the program's queued work.
-bool drive(SdlVirtualPad& pad, XKeyReceiver& receiver, const DispatchTimes& dispatched, int presses,
-           LatencySamples& samples, LatencySamples& dispatchSamples) {
-    constexpr int kWarmUp = 20;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> gapUs(1000, 3000);
-    for (int i = 0; i < presses + kWarmUp; ++i) {
-        std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
-        const Clock::time_point pressed = Clock::now();
-        pad.setButton(GamepadButton::buttonA, true);
-        if (!receiver.waitForEvents(Type::keyPress, i + 1, std::chrono::seconds(2))) {
-            return false;
-        }
-        if (i >= kWarmUp) {
-            samples.add(receiver.events(Type::keyPress)[i].at - pressed);
-            if (const auto at = dispatched.at(static_cast<std::size_t>(i))) {
-                dispatchSamples.add(*at - pressed);
-            }
-        }
-        pad.setButton(GamepadButton::buttonA, false);
-        // The tap holds the key 50 ms; the next press starts after its key-up.
-        if (!receiver.waitForEvents(Type::keyRelease, i + 1, std::chrono::seconds(2))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -115,7 +85,17 @@ int main(int argc, char** argv) {
             return;
         }
         driver = std::thread([&] {
-            ok = drive(*pad, receiver, dispatched, presses, samples, dispatchSamples);
+            // A is mapped to space; its tap holds the key 50 ms, and the next press starts after the key-up.
+            const PressDriver driver{
+                .setButton = [&](bool pressed) { pad->setButton(GamepadButton::buttonA, pressed); },
+                .pressed =
+                    [&](std::size_t index, Clock::time_point pressed) {
+                        if (const auto at = dispatched.at(index)) {
+                            dispatchSamples.add(*at - pressed);
+                        }
+                    },
+            };
+            ok = driver.run(receiver, presses, samples);
             finished = true;
         });
     });

@@ -6,8 +6,8 @@
 //   memory    peak resident set (VmHWM in /proc/<pid>/status) at the end.
 // Usage: bench_launch --name=N [--no-window] [--starts=n] [--settle=s] [--cpu=s] -- program [arguments]
 // Prints figure lines N.startup (the median of n starts, ms), N.cpu and N.cpu_exact (% of one core) and
-// N.rss_peak (MB)
-// of the last start, then ends the program with SIGTERM. A benchmark tool, not part of the program, so it
+// N.rss_peak (MB) of the last start (none of these three with --cpu=0), then ends the program with
+// SIGTERM. A benchmark tool, not part of the program, so it
 // talks to Xlib directly.
 #include "LatencySamples.h"
 
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     if (ok && options.window) {
         printFigure(options.name + ".startup", startups.quantileMs(0.5), "ms");
     }
-    if (ok) {
+    if (ok && options.cpuSeconds > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(options.settleSeconds));
         const long long before = cpuTicks(child);
         const long long nanosecondsBefore = cpuNanoseconds(child);

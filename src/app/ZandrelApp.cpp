@@ -3,12 +3,14 @@
 #include "app/AppMessages.h"
 #include "app/HotkeyChoice.h"
 #include "app/InputOutputChoice.h"
+#include "app/StartupTrace.h"
 #include "platform/ApplicationId.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PrintLine.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "resources/InstalledFiles.h"
+#include "ui/AfterFirstFrame.h"
 #include "ui/ContentView.h"
 #include "ui/MainWindow.h"
 
@@ -36,10 +38,18 @@ ZandrelApp::ZandrelApp(StartOptions options)
           quit();
       }),
       m_localization(m_settings),
-      m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
-      m_output(chooseInputOutput(m_session, [this] { m_displayLoss.report(); })),
+      m_controllers(startup_trace::timed(
+          "SDL and the device scan",
+          [this] { return createSdlControllerServices(mappingDatabasePath(m_settings)); })),
+      m_output(startup_trace::timed(
+          "output backend",
+          [this] { return chooseInputOutput(m_session, [this] { m_displayLoss.report(); }); })),
       m_keyboard(m_output, m_localization),
-      m_hotkeyService(chooseHotkeyService(m_session, m_localization, [this] { m_displayLoss.report(); })),
+      m_hotkeyService(startup_trace::timed("hot-key backend",
+                                           [this] {
+                                               return chooseHotkeyService(m_session, m_localization,
+                                                                          [this] { m_displayLoss.report(); });
+                                           })),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions),
@@ -55,6 +65,7 @@ ZandrelApp::ZandrelApp(StartOptions options)
       m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
                &ZandrelApp::quit}),
       m_control(m_model, m_controllerManager) {
+    startup_trace::step("managers, store and control interface");
     // The desktop entry's name: the Wayland app id, and how desktops match the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZANDREL_APP_ID));
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
@@ -65,16 +76,22 @@ ZandrelApp::ZandrelApp(StartOptions options)
     QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
     QObject::connect(&m_model, &ContentViewModel::windowShowRequested, m_window.get(), &MainWindow::present);
     m_outputSwitchOver.start();
+    startup_trace::step("window and panels");
 }
 
 ZandrelApp::~ZandrelApp() = default;
 
 int ZandrelApp::run() {
     installed_files::reportMissing();
+    startup_trace::step("installed files checked");
+    // Before the window is shown, so that it is mapped out of the task bar from the start.
     if (m_options.menuBarMode) {
         m_model.setMenuBarMode(true);
+        startup_trace::step("menu-bar mode (the tray host check)");
     }
     m_window->show();
+    startup_trace::step("window shown");
+    afterFirstFrame(*m_window, [] { startup_trace::step("first frame"); });
     return QApplication::exec();
 }
 

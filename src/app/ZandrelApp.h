@@ -4,6 +4,7 @@
 #include "app/DisplayLoss.h"
 #include "app/OutputSwitchOver.h"
 #include "app/StartOptions.h"
+#include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
@@ -75,6 +76,7 @@ private:
     const DesktopSession m_session = currentDesktopSession();
     QSettingsStore m_settings;  // the user's own
     LocalizationManager m_localization;
+    startup_trace::Step m_settingsRead{"settings and interface language"};
     std::unique_ptr<ControllerServices> m_controllers;
     SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
     KeyboardSimulator m_keyboard;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/SingleInstance.h"
+#include "app/StartupTrace.h"
 #include "app/WindowlessCommand.h"
 #include "app/ZandrelApp.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    startup_trace::begin();
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     if (commandLine.request != CommandLine::Request::start) {
         // Only a start opens a window: everything else is answered without a display.
@@ -20,8 +22,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    startup_trace::step("Qt application");
     // One Zandrel per session: a later start hands over to the first before it opens anything.
     const SingleInstance instance;
+    startup_trace::step("single instance");
     if (!instance.isFirst()) {
         return instance.handOverToFirst(commandLine.startOptions);
     }

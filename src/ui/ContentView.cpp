@@ -2,6 +2,7 @@
 
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
+#include "ui/AfterFirstFrame.h"
 #include "ui/AppTheme.h"
 #include "ui/ConnectionStatusView.h"
 #include "ui/DotGridBackground.h"
@@ -20,6 +21,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -133,8 +135,14 @@ QSize ContentView::sizeHint() const {
 
 void ContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Each time the window is put on screen (not when the window system merely restores it).
+    // Each time the window is put on screen (not when the window system merely restores it); after its
+    // first frame, which the hot key's registration (a grab, or a round of calls to the portal) need not
+    // hold back.
     if (!event->spontaneous()) {
-        m_model.windowDidAppear();
+        afterFirstFrame(*window(), [model = QPointer(&m_model)] {
+            if (model) {
+                model->windowDidAppear();
+            }
+        });
     }
 }

@@ -79,6 +79,51 @@ TEST(Program, StartsOnTheDisplayAndEndsInOrderOnSigterm) {
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("🔓 热键已注销")))
         << "the hot key is released on the way out";
+    EXPECT_FALSE(run.output.contains(QStringLiteral("startup\t"))) << "no start-up trace unless asked";
+}
+
+// ZANDREL_STARTUP_TRACE=1: one line per start-up step, in order, each with the time since main() began
+// (never going back) and the step's own time, up to the first frame; the hot key is registered after it.
+TEST(Program, TheStartupTraceTimesEachStepUpToTheFirstFrame) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+    QProcessEnvironment trace;
+    trace.insert(QStringLiteral("ZANDREL_STARTUP_TRACE"), QStringLiteral("1"));
+    ProgramRun run(trace);
+    run.start();
+    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
+    QStringList steps;
+    double since = 0.0;
+    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.first() != QLatin1String("startup")) {
+            continue;
+        }
+        ASSERT_EQ(fields.size(), 4) << line.toStdString();
+        bool sinceOk = false, tookOk = false;
+        const double at = fields[2].toDouble(&sinceOk);
+        const double took = fields[3].toDouble(&tookOk);
+        ASSERT_TRUE(sinceOk && tookOk && took >= 0.0 && at >= since) << line.toStdString();
+        since = at;
+        steps << fields[1];
+    }
+    const QStringList expected{
+        QStringLiteral("Qt application"),
+        QStringLiteral("single instance"),
+        QStringLiteral("settings and interface language"),
+        QStringLiteral("SDL and the device scan"),
+        QStringLiteral("output backend"),
+        QStringLiteral("hot-key backend"),
+        QStringLiteral("managers, store and control interface"),
+        QStringLiteral("window and panels"),
+        QStringLiteral("installed files checked"),
+        QStringLiteral("window shown"),
+        QStringLiteral("first frame"),
+    };
+    EXPECT_EQ(steps, expected) << run.output.toStdString();
+    EXPECT_LT(run.output.indexOf(QStringLiteral("startup\tfirst frame")),
+              run.output.indexOf(QStringLiteral("热键已注册")))
+        << "the hot key waits for the first frame";
+    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
 }
 
 TEST(Program, EndsInOrderOnSigint) {

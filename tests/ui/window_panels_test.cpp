@@ -262,6 +262,7 @@ TEST_F(WindowPanelsTest, MappingSwitchPerState) {
 
 TEST_F(WindowPanelsTest, TickingTheCheckboxRunsTheHandlerAndRefreshChecksAgain) {
     window->show();
+    EXPECT_TRUE(hotkeys.registrations.empty()) << "the hot key waits for the window's first frame";
     auto* checkbox = find<QCheckBox>("mappingCheckbox");
     QTest::mouseClick(checkbox, Qt::LeftButton, {}, QPoint(8, checkbox->height() / 2));
     EXPECT_TRUE(model.isEnabled());
@@ -273,7 +274,9 @@ TEST_F(WindowPanelsTest, TickingTheCheckboxRunsTheHandlerAndRefreshChecksAgain) 
     EXPECT_EQ(find<QLabel>("permissionState")->text(), "DENIED");
 
     // The hot key moves the checkbox too.
-    ASSERT_TRUE(hotkeys.press()) << "registered when the window came on screen";
+    ASSERT_TRUE(waitUntil([this] { return !hotkeys.registrations.empty(); }))
+        << "registered once the window has drawn";
+    ASSERT_TRUE(hotkeys.press());
     EXPECT_FALSE(checkbox->isChecked());
     EXPECT_TRUE(refresh->isHidden());
 }
