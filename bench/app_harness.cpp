@@ -7,7 +7,8 @@
 //   --stick      click stick control on
 //   --menu-bar   click menu-bar mode on
 //   --press-on-input  press and release A on the virtual controller for every line read on standard
-//                input (the signal tests hold a tap this way)
+//                input, one press every 20 ms (the signal tests hold a tap this way; many lines at once
+//                are a storm of presses faster than the taps)
 #include "app/SingleInstance.h"
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
@@ -22,6 +23,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,16 +77,34 @@ int main(int argc, char** argv) {
         }
     });
     switches.start(10);
+    // Each press is held 10 ms and followed by 10 ms up, so the controller sees every one.
+    int pressesWanted = 0;
+    QTimer presser;
+    presser.setInterval(20);
+    const auto pressNext = [&] {
+        if (pressesWanted == 0) {
+            presser.stop();
+            return;
+        }
+        --pressesWanted;
+        virtualPad->setButton(GamepadButton::buttonA, true);
+        QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
+    };
+    QObject::connect(&presser, &QTimer::timeout, pressNext);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     input.setEnabled(pressOnInput && virtualPad);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char bytes[64];
-        if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+        char bytes[4096];
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) {
             input.setEnabled(false);
             return;
         }
-        virtualPad->setButton(GamepadButton::buttonA, true);
-        QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
+        pressesWanted += static_cast<int>(std::count(bytes, bytes + got, '\n'));
+        if (!presser.isActive()) {
+            presser.start();
+            pressNext();
+        }
     });
     return app.run();
 }

@@ -17,26 +17,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <csignal>
-
-namespace {
-
-const char* signalName(int signalNumber) {
-    return signalNumber == SIGINT ? "SIGINT" : "SIGTERM";
-}
-
-}  // namespace
-
 ZandrelApp::ZandrelApp(StartOptions options)
     : m_options(options),
       m_signals([](int signalNumber) {
-          printLine(app_messages::signalReceived(signalName(signalNumber)));
+          printLine(app_messages::signalReceived(TerminationSignals::signalName(signalNumber)));
           quit();
       }),
       m_localization(m_settings),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
       m_output(chooseInputOutput(m_session)),
       m_keyboard(*m_output, m_localization),
+      m_signalRelease(m_signals,
+                      [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); }),
       m_hotkeyService(chooseHotkeyService(m_session, m_localization)),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),

@@ -42,7 +42,8 @@ public:
     ZandrelApp& operator=(const ZandrelApp&) = delete;
 
     // Enters the modes the start options ask for, shows the window and runs the event loop until Quit
-    // (from the window, the tray menu or the control interface), closing the window, SIGTERM or SIGINT.
+    // (from the window, the tray menu or the control interface), closing the window, SIGTERM, SIGINT or
+    // SIGHUP.
     int run();
 
     MainWindow& window() const { return *m_window; }
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<ControllerServices> m_controllers;
     std::unique_ptr<InputOutput> m_output;
     KeyboardSimulator m_keyboard;
+    SignalRelease m_signalRelease;  // a second signal or Ctrl-Z lets go of what it holds
     QtFileSystemProbe m_files;
     std::unique_ptr<HotkeyService> m_hotkeyService;
     HotkeyManager m_hotkeyManager;

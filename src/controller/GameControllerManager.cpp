@@ -60,6 +60,8 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
     addLog(msg::controllerDisconnected());
     if (const auto gamepad = controller ? controller->extendedGamepad() : nullptr) {
         m_poller.table().forget(gamepad.get());
+        // Its presses that have not become taps yet go with it.
+        m_services.keyboard.dropPendingTaps(gamepad.get());
     }
     // Another controller going away leaves the attached one attached.
     if (!controller || controller != m_currentController) {
@@ -158,16 +160,16 @@ void GameControllerManager::handlePressEvent(const GamepadProfile* profile, Game
     // A controller attached earlier keeps its handlers; no poller watches it, so its handlers claim all
     // its presses.
     if (m_poller.table().claimPress(profile, button, serial)) {
-        handleButtonPress(button);
+        handleButtonPress(button, profile);
     }
 }
 
 void GameControllerManager::handlePolledPress(GamepadButton button) {
     addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
-    handleButtonPress(button);
+    handleButtonPress(button, m_polledProfile);
 }
 
-void GameControllerManager::handleButtonPress(GamepadButton button) {
+void GameControllerManager::handleButtonPress(GamepadButton button, const GamepadProfile* profile) {
     const AppLanguage language = m_services.localization.currentLanguage();
     const QString buttonName = displayName(button, language);
     addLog(msg::pressed(buttonName));
@@ -194,7 +196,7 @@ void GameControllerManager::handleButtonPress(GamepadButton button) {
     }
     addLog(msg::sending(buttonName, keyName));
     // Returns at once: the tap runs on the keyboard's output thread.
-    m_services.keyboard.pressKey(*key);
+    m_services.keyboard.pressKey(*key, profile);
     postToMain(this, [this, key, message = msg::sent(buttonName, keyName)] {
         m_lastKeyboardKeyPressed = key;
         emit lastKeyboardKeyPressedChanged();
@@ -209,6 +211,10 @@ void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings)
         keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
     }
     m_poller.table().setKeys(keys);
+    if (mappings.isEmpty()) {
+        // Mapping is off, whichever switch turned it off: the taps still queued are not wanted any more.
+        m_services.keyboard.dropPendingTaps();
+    }
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
@@ -220,6 +226,7 @@ void GameControllerManager::addLog(const QString& message) {
 
 void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& gamepad) {
     addLog(msg::pollingStarting());
+    m_polledProfile = gamepad.get();
     m_poller.start(gamepad);
     addLog(msg::pollingStarted());
 }

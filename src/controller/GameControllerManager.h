@@ -62,7 +62,8 @@ public:
     bool is360ControllerInstalled() const { return m_is360ControllerInstalled; }
     ControllerType detectedControllerType() const { return m_detectedControllerType; }
 
-    // Mapping is on exactly while the table built from this list is not empty.
+    // Mapping is on exactly while the table built from this list is not empty; when it goes off, the taps
+    // not yet started are dropped.
     void updateMappings(const QList<ButtonMapping>& mappings);
     void checkAccessibilityPermission();
     void startRealtimeMonitoring();
@@ -98,7 +99,8 @@ private:
     void handlePressEvent(const GamepadProfile* profile, GamepadButton button, std::uint64_t serial);
     // A press the poller claimed.
     void handlePolledPress(GamepadButton button);
-    void handleButtonPress(GamepadButton button);
+    // `profile` is the controller the press came from, the source of its tap.
+    void handleButtonPress(GamepadButton button, const GamepadProfile* profile);
 
     // Queues a write of an observable property on the main thread; the write notifies.
     template <typename Value>
@@ -125,6 +127,7 @@ private:
     // Main thread only.
     std::shared_ptr<Controller> m_currentController;
     std::unique_ptr<RealtimeProbe> m_probe;
+    const GamepadProfile* m_polledProfile = nullptr;  // the profile the poller was last started on
 
     // Started, stopped and read on the main thread; its ticks run on the polling thread (PressPoller.h).
     PressPoller m_poller;

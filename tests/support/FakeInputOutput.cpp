@@ -101,6 +101,7 @@ FakeInputOutput::Tally FakeInputOutput::tally() const {
 void FakeInputOutput::holdKeyDowns() {
     std::lock_guard lock(m_holdMutex);
     m_downsOpen = false;
+    m_downEntered = false;
 }
 
 void FakeInputOutput::releaseKeyDowns() {

@@ -57,7 +57,7 @@ public:
     // From now on keyDown() waits, after saying it was entered, until releaseKeyDowns().
     void holdKeyDowns();
     void releaseKeyDowns();
-    // Whether a keyDown() has been entered, waiting up to `timeout` for one.
+    // Whether a keyDown() has been entered since holdKeyDowns(), waiting up to `timeout` for one.
     bool waitForAKeyDown(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     std::atomic<bool> trusted{true};
