@@ -15,6 +15,15 @@
 
 namespace msg = controller_messages;
 
+namespace {
+
+// What a mapping sends.
+MappingAction actionOf(const ButtonMapping& mapping) {
+    return MappingAction::tapOf(mapping.keyboardKey);
+}
+
+}  // namespace
+
 GameControllerManager::GameControllerManager(ControllerManagerServices services, QObject* parent)
     : QObject(parent),
       m_services(services),
@@ -60,8 +69,9 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
     addLog(msg::controllerDisconnected());
     if (const auto gamepad = controller ? controller->extendedGamepad() : nullptr) {
         m_poller.table().forget(gamepad.get());
-        // Its presses that have not become taps yet go with it.
+        // Its presses that have not become taps yet go with it, and what it holds comes up.
         m_services.keyboard.dropPendingTaps(gamepad.get());
+        m_services.keyboard.endHolds(gamepad.get());
     }
     // Another controller going away leaves the attached one attached.
     if (!controller || controller != m_currentController) {
@@ -81,6 +91,12 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
 }
 
 void GameControllerManager::connectToController(const std::shared_ptr<Controller>& controller) {
+    // The controller that gives way lets go of what it holds.
+    if (m_currentController && m_currentController != controller) {
+        if (const auto previous = m_currentController->extendedGamepad()) {
+            m_services.keyboard.endHolds(previous.get());
+        }
+    }
     m_currentController = controller;
     const QString name = controller->vendorName().value_or(QStringLiteral("未知手柄"));
     const QString category = controller->productCategory();
@@ -140,8 +156,13 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
         // The profile owns its handlers, so the handler refers to it by address only.
         gamepad->setPressedChangedHandler(
             button, [manager = QPointer(this), profile, button](const ButtonChange& change) {
-                if (manager && change.pressed) {
+                if (!manager) {
+                    return;
+                }
+                if (change.pressed) {
                     manager->handlePressEvent(profile, button, change.pressSerial);
+                } else {
+                    manager->m_services.keyboard.endHold({profile, button});
                 }
             });
         if (button == GamepadButton::buttonA) {
@@ -166,7 +187,7 @@ void GameControllerManager::handlePressEvent(const GamepadProfile* profile, Game
 
 void GameControllerManager::handlePolledPress(GamepadButton button) {
     addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
-    handleButtonPress(button, m_polledProfile);
+    handleButtonPress(button, m_polledGamepad.get());
 }
 
 void GameControllerManager::handleButtonPress(GamepadButton button, const GamepadProfile* profile) {
@@ -195,8 +216,15 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
         return;
     }
     addLog(msg::sending(buttonName, keyName));
-    // Returns at once: the tap runs on the keyboard's output thread.
-    m_services.keyboard.pressKey(*key, profile);
+    const MappingAction& action = *m_actions[indexOf(button)];
+    if (action.behavior == MappingBehavior::hold && profile && profile->isPressed(button)) {
+        // Down from now until the button's release reaches its handler.
+        m_services.keyboard.beginHold(action, {profile, button});
+    } else {
+        // Returns at once: the tap runs on the keyboard's output thread. A hold whose press is over by
+        // now is one tap.
+        m_services.keyboard.tapAction(action, profile);
+    }
     postToMain(this, [this, key, message = msg::sent(buttonName, keyName)] {
         m_lastKeyboardKeyPressed = key;
         emit lastKeyboardKeyPressedChanged();
@@ -207,9 +235,18 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
 
 void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings) {
     PressDispatchTable::KeyTable keys{};
+    ActionTable actions{};
     for (const ButtonMapping& mapping : mappings) {
         keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
+        actions[indexOf(mapping.gamepadButton)] = actionOf(mapping);
     }
+    // A held button whose mapping changes lets go of what the old one holds.
+    for (GamepadButton button : kAllGamepadButtons) {
+        if (actions[indexOf(button)] != m_actions[indexOf(button)]) {
+            m_services.keyboard.endHolds(button);
+        }
+    }
+    m_actions = actions;
     m_poller.table().setKeys(keys);
     if (mappings.isEmpty()) {
         // Mapping is off, whichever switch turned it off: the taps still queued are not wanted any more.
@@ -226,7 +263,7 @@ void GameControllerManager::addLog(const QString& message) {
 
 void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& gamepad) {
     addLog(msg::pollingStarting());
-    m_polledProfile = gamepad.get();
+    m_polledGamepad = gamepad;
     m_poller.start(gamepad);
     addLog(msg::pollingStarted());
 }

@@ -4,12 +4,14 @@
 #include "controller/EventLog.h"
 #include "controller/PressPoller.h"
 #include "model/ButtonMapping.h"
+#include "model/MappingAction.h"
 #include "platform/ControllerServices.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,10 @@ struct ControllerManagerServices {
 // poller's dispatch table, and whichever sees a press first claims it. A press that got no tap because
 // mapping was off (or that came before the attach) and is still held when the poller first finds mapping
 // on after the switch (or the attach) is dispatched once more, then, for its one tap.
+//
+// A button mapped to a hold holds its action from the dispatch of its press (if the button is still down
+// then) until its handler reports the release; the holds of a controller end when it goes or another
+// becomes current, and all of them when mapping goes off or their button's mapping changes.
 class GameControllerManager : public QObject, private ControllerObserver {
     Q_OBJECT
 
@@ -63,7 +69,7 @@ public:
     ControllerType detectedControllerType() const { return m_detectedControllerType; }
 
     // Mapping is on exactly while the table built from this list is not empty; when it goes off, the taps
-    // not yet started are dropped.
+    // not yet started are dropped and every hold ends. A hold whose button's mapping changes ends too.
     void updateMappings(const QList<ButtonMapping>& mappings);
     void checkAccessibilityPermission();
     void startRealtimeMonitoring();
@@ -127,7 +133,10 @@ private:
     // Main thread only.
     std::shared_ptr<Controller> m_currentController;
     std::unique_ptr<RealtimeProbe> m_probe;
-    const GamepadProfile* m_polledProfile = nullptr;  // the profile the poller was last started on
+    std::shared_ptr<GamepadProfile> m_polledGamepad;  // the profile the poller was last started on
+    // What each button sends; set with the dispatch table's keys.
+    using ActionTable = std::array<std::optional<MappingAction>, kGamepadButtonCount>;
+    ActionTable m_actions;
 
     // Started, stopped and read on the main thread; its ticks run on the polling thread (PressPoller.h).
     PressPoller m_poller;

@@ -9,23 +9,23 @@ HeldOutput::Holder HeldOutput::newHolder() {
     return ++m_lastHolder;
 }
 
-bool HeldOutput::press(KeyboardKey key, Holder holder) {
+bool HeldOutput::press(OutputTarget target, Holder holder) {
     std::lock_guard lock(m_mutex);
-    const bool alreadyDown = isKeyHeldLocked(key);
-    m_holds.push_back({key, holder});
-    return alreadyDown || m_output.keyDown(key);
+    const bool alreadyDown = isHeldLocked(target);
+    m_holds.push_back({target, holder});
+    return alreadyDown || post(target, true);
 }
 
-std::optional<bool> HeldOutput::release(KeyboardKey key, Holder holder) {
+std::optional<bool> HeldOutput::release(OutputTarget target, Holder holder) {
     std::lock_guard lock(m_mutex);
     const auto hold = std::find_if(m_holds.begin(), m_holds.end(), [&](const Hold& held) {
-        return held.key == key && held.holder == holder;
+        return held.target == target && held.holder == holder;
     });
     if (hold == m_holds.end()) {
         return std::nullopt;
     }
     m_holds.erase(hold);
-    return isKeyHeldLocked(key) || m_output.keyUp(key);
+    return isHeldLocked(target) || post(target, false);
 }
 
 void HeldOutput::releaseAll() {
@@ -46,15 +46,27 @@ bool HeldOutput::isAnythingHeld() const {
     return !m_holds.empty();
 }
 
-bool HeldOutput::isKeyHeldLocked(KeyboardKey key) const {
-    return std::any_of(m_holds.begin(), m_holds.end(), [key](const Hold& held) { return held.key == key; });
+bool HeldOutput::isHeldLocked(const OutputTarget& target) const {
+    return std::any_of(m_holds.begin(), m_holds.end(),
+                       [&](const Hold& held) { return held.target == target; });
 }
 
 void HeldOutput::releaseAllLocked() {
     // Last pressed, first released: a chord comes apart in reverse.
     while (!m_holds.empty()) {
-        const KeyboardKey key = m_holds.back().key;
-        std::erase_if(m_holds, [key](const Hold& held) { return held.key == key; });
-        m_output.keyUp(key);
+        const OutputTarget target = m_holds.back().target;
+        std::erase_if(m_holds, [&](const Hold& held) { return held.target == target; });
+        post(target, false);
     }
+}
+
+bool HeldOutput::post(const OutputTarget& target, bool down) {
+    if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+        return down ? m_output.keyDown(*key) : m_output.keyUp(*key);
+    }
+    if (const auto* modifier = std::get_if<KeyModifier>(&target)) {
+        return down ? m_output.modifierDown(*modifier) : m_output.modifierUp(*modifier);
+    }
+    const MouseButton button = std::get<MouseButton>(target);
+    return down ? m_output.mouseButtonDown(button) : m_output.mouseButtonUp(button);
 }

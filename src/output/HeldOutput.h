@@ -1,14 +1,19 @@
 #pragma once
 
 #include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class InputOutput;
+
+// One thing the program can hold down on the output: a key, a modifier key or a mouse button.
+using OutputTarget = std::variant<KeyboardKey, KeyModifier, MouseButton>;
 
 // Everything the program holds down on the output right now, and the one way to press and release it, so
 // that whatever ends a hold (its own release, a signal, the exit) lets go of each thing exactly once.
@@ -27,14 +32,14 @@ public:
     // A holder id never used before.
     Holder newHolder();
 
-    // `holder` presses `key`: the key-down is posted unless another holder has the key down already. The
-    // backend's answer (true when nothing had to be posted). The key counts as held even when the backend
-    // failed: the key-up is still attempted at the release.
-    bool press(KeyboardKey key, Holder holder);
-    // `holder` lets go of `key`: the key-up is posted when no other holder keeps it down. Empty when
-    // `holder` did not hold the key (never pressed, or let go of by releaseAll()); otherwise the backend's
+    // `holder` presses `target`: its down is posted unless another holder has it down already. The
+    // backend's answer (true when nothing had to be posted). The target counts as held even when the
+    // backend failed: its up is still attempted at the release.
+    bool press(OutputTarget target, Holder holder);
+    // `holder` lets go of `target`: its up is posted when no other holder keeps it down. Empty when
+    // `holder` did not hold it (never pressed, or let go of by releaseAll()); otherwise the backend's
     // answer (true when nothing had to be posted).
-    std::optional<bool> release(KeyboardKey key, Holder holder);
+    std::optional<bool> release(OutputTarget target, Holder holder);
 
     // Lets go of everything held, each thing once.
     void releaseAll();
@@ -45,11 +50,12 @@ public:
 
 private:
     struct Hold {
-        KeyboardKey key;
+        OutputTarget target;
         Holder holder;
     };
 
-    bool isKeyHeldLocked(KeyboardKey key) const;
+    bool isHeldLocked(const OutputTarget& target) const;
+    bool post(const OutputTarget& target, bool down);
     void releaseAllLocked();
 
     InputOutput& m_output;  // thread-safe by its contract

@@ -14,6 +14,69 @@ namespace {
 // Each tap takes at least its hold, so this many taps ahead are a wait of at least kMaxWait.
 constexpr std::size_t kMaxTapsAhead = KeyboardSimulator::kMaxWait / KeyboardSimulator::kHold;
 
+QString mouseButtonName(MouseButton button, AppLanguage language) {
+    const bool chinese = language == AppLanguage::chinese;
+    switch (button) {
+        case MouseButton::left:
+            return chinese ? QStringLiteral("鼠标左键") : QStringLiteral("Left Mouse Button");
+        case MouseButton::right:
+            return chinese ? QStringLiteral("鼠标右键") : QStringLiteral("Right Mouse Button");
+        case MouseButton::middle:
+            return chinese ? QStringLiteral("鼠标中键") : QStringLiteral("Middle Mouse Button");
+    }
+    return {};
+}
+
+QString modifierName(KeyModifier modifier) {
+    switch (modifier) {
+        case KeyModifier::ctrl:
+            return QStringLiteral("Ctrl");
+        case KeyModifier::shift:
+            return QStringLiteral("Shift");
+        case KeyModifier::alt:
+            return QStringLiteral("Alt");
+        case KeyModifier::super:
+            return QStringLiteral("Super");
+    }
+    return {};
+}
+
+// "Ctrl+Shift+C", "Alt+鼠标左键": the modifiers in pressing order, then the target.
+QString actionName(const MappingAction& action, AppLanguage language) {
+    QString name;
+    for (KeyModifier modifier : kAllKeyModifiers) {
+        if (action.modifiers.contains(modifier)) {
+            name += modifierName(modifier) + QLatin1Char('+');
+        }
+    }
+    if (const auto key = action.key()) {
+        return name + displayName(*key, language);
+    }
+    return name + mouseButtonName(*action.mouseButton(), language);
+}
+
+// The hold's down and up, when the backend posted them all (or failed at some).
+void printDownLines(bool posted) {
+    namespace msg = output_messages;
+    if (posted) {
+        printLine(msg::keyDownCreated());
+        printLine(msg::keyDownPosted());
+    } else {
+        printLine(msg::keyDownFailed());
+    }
+}
+
+void printUpLines(std::optional<bool> posted) {
+    namespace msg = output_messages;
+    // Empty when everything held was let go of meanwhile (a signal): nothing is down any more.
+    if (!posted || *posted) {
+        printLine(msg::keyUpCreated());
+        printLine(msg::keyUpPosted());
+    } else {
+        printLine(msg::keyUpFailed());
+    }
+}
+
 }  // namespace
 
 KeyboardSimulator::KeyboardSimulator(InputOutput& output, LocalizationManager& localization)
@@ -32,6 +95,7 @@ KeyboardSimulator::~KeyboardSimulator() {
     }
     m_changed.notify_all();
     m_thread.join();
+    endAllHolds();
 }
 
 bool KeyboardSimulator::checkAccessibilityPermission() {
@@ -39,6 +103,10 @@ bool KeyboardSimulator::checkAccessibilityPermission() {
 }
 
 void KeyboardSimulator::pressKey(KeyboardKey key, TapSource source) {
+    tapAction(MappingAction::tapOf(key), source);
+}
+
+void KeyboardSimulator::tapAction(const MappingAction& action, TapSource source) {
     {
         std::lock_guard lock(m_mutex);
         const std::size_t ahead = m_pending.size() + (m_tapping ? 1 : 0);
@@ -46,7 +114,7 @@ void KeyboardSimulator::pressKey(KeyboardKey key, TapSource source) {
             ++m_droppedInBurst;
             return;
         }
-        m_pending.push_back({key, source});
+        m_pending.push_back({action, source});
     }
     m_changed.notify_all();
 }
@@ -88,44 +156,120 @@ void KeyboardSimulator::run() {
         if (m_pending.empty()) {
             return;
         }
-        const KeyboardKey key = m_pending.front().key;
+        const MappingAction action = m_pending.front().action;
         m_pending.pop_front();
         m_tapping = true;
         lock.unlock();
-        tap(key);
+        runTap(action);
         lock.lock();
         m_tapping = false;
         m_changed.notify_all();
     }
 }
 
-void KeyboardSimulator::tap(KeyboardKey key) {
+void KeyboardSimulator::runTap(const MappingAction& action) {
     namespace msg = output_messages;
     if (!m_output.isTrusted(true)) {
         printLine(msg::permissionNeeded());
         return;
     }
-    printLine(msg::tapStarting(displayName(key, m_language), keyCode(key)));
+    if (const auto key = action.key()) {
+        printLine(msg::tapStarting(actionName(action, m_language), keyCode(*key)));
+    } else {
+        printLine(msg::clickStarting(actionName(action, m_language)));
+    }
 
     const HeldOutput::Holder holder = m_held.newHolder();
-    const bool down = m_held.press(key, holder);
-    // The hold runs from the moment the key-down has been posted.
+    const bool down = pressChord(action, holder);
+    // The hold runs from the moment the last down has been posted.
     const auto releaseAt = std::chrono::steady_clock::now() + kHold;
-    if (down) {
-        printLine(msg::keyDownCreated());
-        printLine(msg::keyDownPosted());
-    } else {
-        printLine(msg::keyDownFailed());
-    }
+    printDownLines(down);
     std::this_thread::sleep_until(releaseAt);
-
-    // Empty when everything held was let go of meanwhile (a signal): the key is up already.
-    const std::optional<bool> up = m_held.release(key, holder);
-    if (!up || *up) {
-        printLine(msg::keyUpCreated());
-        printLine(msg::keyUpPosted());
-    } else {
-        printLine(msg::keyUpFailed());
-    }
+    printUpLines(releaseChord(action, holder));
     printLine(msg::tapFinished());
+}
+
+bool KeyboardSimulator::pressChord(const MappingAction& action, HeldOutput::Holder holder) {
+    bool posted = true;
+    for (KeyModifier modifier : kAllKeyModifiers) {
+        if (action.modifiers.contains(modifier)) {
+            posted = m_held.press(modifier, holder) && posted;
+        }
+    }
+    if (const auto key = action.key()) {
+        return m_held.press(*key, holder) && posted;
+    }
+    return m_held.press(*action.mouseButton(), holder) && posted;
+}
+
+std::optional<bool> KeyboardSimulator::releaseChord(const MappingAction& action, HeldOutput::Holder holder) {
+    std::optional<bool> posted;
+    const auto add = [&posted](std::optional<bool> up) {
+        if (up) {
+            posted = posted.value_or(true) && *up;
+        }
+    };
+    if (const auto key = action.key()) {
+        add(m_held.release(*key, holder));
+    } else {
+        add(m_held.release(*action.mouseButton(), holder));
+    }
+    for (auto modifier = kAllKeyModifiers.rbegin(); modifier != kAllKeyModifiers.rend(); ++modifier) {
+        if (action.modifiers.contains(*modifier)) {
+            add(m_held.release(*modifier, holder));
+        }
+    }
+    return posted;
+}
+
+void KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold) {
+    namespace msg = output_messages;
+    endHold(hold);
+    if (!m_output.isTrusted(true)) {
+        printLine(msg::permissionNeeded());
+        return;
+    }
+    std::lock_guard lock(m_holdsMutex);
+    printLine(msg::holdStarting(actionName(action, m_language)));
+    const HeldOutput::Holder holder = m_held.newHolder();
+    printDownLines(pressChord(action, holder));
+    m_holds.push_back({hold, action, holder});
+}
+
+void KeyboardSimulator::endHold(HoldSource hold) {
+    endHoldsWhere([hold](const ActiveHold& active) { return active.source == hold; });
+}
+
+void KeyboardSimulator::endHolds(TapSource source) {
+    endHoldsWhere([source](const ActiveHold& active) { return active.source.source == source; });
+}
+
+void KeyboardSimulator::endHolds(GamepadButton button) {
+    endHoldsWhere([button](const ActiveHold& active) { return active.source.button == button; });
+}
+
+void KeyboardSimulator::endAllHolds() {
+    endHoldsWhere([](const ActiveHold&) { return true; });
+}
+
+bool KeyboardSimulator::isHolding(HoldSource hold) {
+    std::lock_guard lock(m_holdsMutex);
+    return std::any_of(m_holds.begin(), m_holds.end(),
+                       [hold](const ActiveHold& active) { return active.source == hold; });
+}
+
+void KeyboardSimulator::endHoldsWhere(const std::function<bool(const ActiveHold&)>& end) {
+    namespace msg = output_messages;
+    std::lock_guard lock(m_holdsMutex);
+    // Newest first, so that holds come apart in the reverse of their order.
+    for (auto active = m_holds.end(); active != m_holds.begin();) {
+        --active;
+        if (!end(*active)) {
+            continue;
+        }
+        printLine(msg::holdEnding(actionName(active->action, m_language)));
+        printUpLines(releaseChord(active->action, active->holder));
+        printLine(msg::holdFinished());
+        active = m_holds.erase(active);
+    }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 // The virtual keyboard-and-mouse device "Zandrel virtual input": created on a uinput node, announcing the
-// program's keys, the left button, relative motion and both wheels (with their high-resolution
+// program's keys, the left modifier keys, the left, right and middle buttons, relative motion and both wheels (with their high-resolution
 // counterparts), and destroyed with this object. Construct and destroy on one thread.
 class UinputDevice {
 public:
