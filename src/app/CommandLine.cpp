@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "app/MappingArguments.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -23,6 +26,19 @@ const QCommandLineOption autostartOption(
     QStringLiteral("on: start Zandrel at login, in menu-bar mode (writes "
                    "$XDG_CONFIG_HOME/autostart/org.zandrel.Zandrel.desktop); off: remove that file."),
     QStringLiteral("on|off"));
+
+const QCommandLineOption mapOption(
+    QStringLiteral("map"),
+    QStringLiteral("Map a button of the running Zandrel as its key picker does. BUTTON=KEY[+MODIFIER...]: "
+                   "BUTTON and KEY by their raw values (buttonA, leftTrigger, ...; space, a, num1, f5, ...), "
+                   "MODIFIERs ctrl, shift, alt, super; KEY may be mouse-left, mouse-right or mouse-middle. "
+                   "The button taps, or with --hold holds while it is down."),
+    QStringLiteral("BUTTON=KEY"));
+const QCommandLineOption holdOption(QStringLiteral("hold"),
+                                    QStringLiteral("With --map: hold the key down while the button is."));
+const QCommandLineOption unmapOption(QStringLiteral("unmap"),
+                                     QStringLiteral("Leave a button of the running Zandrel unmapped."),
+                                     QStringLiteral("BUTTON"));
 
 // The verbs sent to the running instance, in the order the help lists them.
 struct Verb {
@@ -63,6 +79,9 @@ void describe(QCommandLineParser& parser) {
     for (const Verb& verb : verbs()) {
         parser.addOption(verb.option);
     }
+    parser.addOption(mapOption);
+    parser.addOption(holdOption);
+    parser.addOption(unmapOption);
     parser.addOption(autostartOption);
 }
 
@@ -72,10 +91,25 @@ CommandLine answer(Request request) {
     return commandLine;
 }
 
-CommandLine usageError(QString error) {
-    CommandLine commandLine = answer(Request::usageError);
+CommandLine usageError(QString error, Request request = Request::usageError) {
+    CommandLine commandLine = answer(request);
     commandLine.error = std::move(error);
     return commandLine;
+}
+
+CommandLine badValue(QString error) {
+    return usageError(std::move(error), Request::badValue);
+}
+
+// The single value of a value option, or why not.
+std::variant<QString, CommandLine> singleValue(const QCommandLineParser& parser,
+                                               const QCommandLineOption& option) {
+    const QStringList values = parser.values(option);
+    if (values.size() != 1) {
+        return badValue(
+            QStringLiteral("--%1 takes one value, not %2.").arg(option.names().first()).arg(values.size()));
+    }
+    return values.first();
 }
 
 }  // namespace
@@ -114,6 +148,14 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         }
         commandLine.request = values[0] == QLatin1String("on") ? Request::autostartOn : Request::autostartOff;
     }
+    if (parser.isSet(mapOption)) {
+        given << QStringLiteral("--map");
+        commandLine.request = Request::map;
+    }
+    if (parser.isSet(unmapOption)) {
+        given << QStringLiteral("--unmap");
+        commandLine.request = Request::unmap;
+    }
     if (given.size() > 1) {
         return usageError(
             QStringLiteral("%1 do not go together: give one.").arg(given.join(QStringLiteral(", "))));
@@ -124,6 +166,31 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                 QStringLiteral("--menu-bar starts the program; it does not go with %1.").arg(given.first()));
         }
         commandLine.startOptions.menuBarMode = true;
+    }
+    if (parser.isSet(holdOption) && commandLine.request != Request::map) {
+        return usageError(QStringLiteral("--hold goes with --map only."));
+    }
+    if (commandLine.request == Request::map || commandLine.request == Request::unmap) {
+        const bool map = commandLine.request == Request::map;
+        const auto value = singleValue(parser, map ? mapOption : unmapOption);
+        if (const auto* answer = std::get_if<CommandLine>(&value)) {
+            return *answer;
+        }
+        const QString& raw = std::get<QString>(value);
+        if (map) {
+            const auto mapping = mapping_arguments::parseMapOption(raw, parser.isSet(holdOption));
+            if (const auto* error = std::get_if<QString>(&mapping)) {
+                return badValue(*error);
+            }
+            commandLine.button = std::get<mapping_arguments::Mapping>(mapping).button;
+            commandLine.action = std::get<mapping_arguments::Mapping>(mapping).action;
+        } else {
+            const auto button = mapping_arguments::parseButton(raw);
+            if (const auto* error = std::get_if<QString>(&button)) {
+                return badValue(*error);
+            }
+            commandLine.button = std::get<GamepadButton>(button);
+        }
     }
     return commandLine;
 }

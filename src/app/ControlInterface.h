@@ -11,6 +11,8 @@
 //   object     /org/zandrel/Zandrel
 //   interface  org.zandrel.Zandrel1
 //     Toggle(), SetEnabled(b), Show(), Quit()
+//     SetMapping(s button, s target, as modifiers, s behavior), RemoveMapping(s button): raw values, as
+//     mapping_arguments (MappingArguments.h) reads them; a bad one is answered with InvalidArgs
 //     Enabled (b, read-only), Controller (s, read-only: the attached controller's name, "" when none),
 //     both announced with org.freedesktop.DBus.Properties.PropertiesChanged
 namespace control_interface {

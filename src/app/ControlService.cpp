@@ -1,5 +1,6 @@
 #include "app/ControlService.h"
 
+#include "app/MappingArguments.h"
 #include "controller/GameControllerManager.h"
 #include "ui/ContentViewModel.h"
 
@@ -55,6 +56,33 @@ void ControlService::Show() {
 
 void ControlService::Quit() {
     m_model.quit();
+}
+
+void ControlService::SetMapping(const QString& button, const QString& target, const QStringList& modifiers,
+                                const QString& behavior) {
+    const auto parsedButton = mapping_arguments::parseButton(button);
+    if (const auto* error = std::get_if<QString>(&parsedButton)) {
+        return refuse(*error);
+    }
+    const auto action = mapping_arguments::parseAction(target, modifiers, behavior);
+    if (const auto* error = std::get_if<QString>(&action)) {
+        return refuse(*error);
+    }
+    m_model.setMapping(std::get<GamepadButton>(parsedButton), std::get<MappingAction>(action));
+}
+
+void ControlService::RemoveMapping(const QString& button) {
+    const auto parsedButton = mapping_arguments::parseButton(button);
+    if (const auto* error = std::get_if<QString>(&parsedButton)) {
+        return refuse(*error);
+    }
+    m_model.removeMapping(std::get<GamepadButton>(parsedButton));
+}
+
+void ControlService::refuse(const QString& message) {
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs, message);
+    }
 }
 
 // The manager writes the connection flag and the name one after the other: the name is announced once,

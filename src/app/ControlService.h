@@ -3,6 +3,7 @@
 #include "app/ControlInterface.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -12,12 +13,13 @@ class GameControllerManager;
 // The control interface (ControlInterface.h) of the running program, on the session bus. Each method runs
 // the window's own code, so every surface stays in step: Toggle and SetEnabled the one mapping change
 // handler (the checkbox, the tray menu, the OFFLINE tag and the log follow), Show the status menu's
-// "Show Window", Quit its "Quit" (the orderly exit). Enabled and Controller are announced with
-// PropertiesChanged when they change, whatever changed them.
+// "Show Window", Quit its "Quit" (the orderly exit), SetMapping and RemoveMapping the key picker's way of
+// storing a mapping (a bad value is answered with InvalidArgs and changes nothing). Enabled and Controller
+// are announced with PropertiesChanged when they change, whatever changed them.
 //
 // Threads: created, used and destroyed on the main thread. QtDBus delivers the calls to the object's
 // thread, the main one, from its event loop; a call that arrives before the loop runs waits for it.
-class ControlService : public QObject {
+class ControlService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", ZANDREL_CONTROL_INTERFACE)
     Q_PROPERTY(bool Enabled READ isEnabled)
@@ -38,9 +40,14 @@ public slots:
     void SetEnabled(bool enabled);
     void Show();
     void Quit();
+    void SetMapping(const QString& button, const QString& target, const QStringList& modifiers,
+                    const QString& behavior);
+    void RemoveMapping(const QString& button);
 
 private:
     void controllerMayHaveChanged();
+    // Answers a call with InvalidArgs and `message`.
+    void refuse(const QString& message);
     void announce(const QString& property, const QVariant& value);
 
     ContentViewModel& m_model;

@@ -52,6 +52,19 @@ int call(const QString& method, const QVariantList& arguments = {}) {
     return reportFailure(ControlClient().call(method, arguments));
 }
 
+// SetMapping's arguments: the button, the target, the modifiers and the behaviour by their raw values.
+QVariantList mappingArguments(const CommandLine& commandLine) {
+    const MappingAction& action = commandLine.action;
+    QStringList modifiers;
+    for (const KeyModifier modifier : kAllKeyModifiers) {
+        if (action.modifiers.contains(modifier)) {
+            modifiers << rawValue(modifier);
+        }
+    }
+    const QString target = action.key() ? rawValue(*action.key()) : rawValue(*action.mouseButton());
+    return {rawValue(commandLine.button), target, modifiers, rawValue(action.behavior)};
+}
+
 int printStatus() {
     const ControlClient::Answer answer = ControlClient().readProperties();
     if (answer.outcome != Outcome::done) {
@@ -106,6 +119,9 @@ int runWindowlessCommand(const CommandLine& commandLine) {
             printLineTo(stderr, commandLine.error);
             printLineTo(stderr, withoutFinalNewline(CommandLine::helpText()));
             return kUsageError;
+        case Request::badValue:
+            printLineTo(stderr, commandLine.error);
+            return kUsageError;
         case Request::toggle:
             return call(QStringLiteral("Toggle"));
         case Request::enable:
@@ -118,6 +134,10 @@ int runWindowlessCommand(const CommandLine& commandLine) {
             return quit();
         case Request::status:
             return printStatus();
+        case Request::map:
+            return call(QStringLiteral("SetMapping"), mappingArguments(commandLine));
+        case Request::unmap:
+            return call(QStringLiteral("RemoveMapping"), {rawValue(commandLine.button)});
         case Request::autostartOn:
             return setAutostart(true);
         case Request::autostartOff:

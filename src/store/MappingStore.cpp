@@ -8,6 +8,8 @@
 
 const QString MappingStore::kSettingsKey = QStringLiteral("gamepad_keyboard_mappings");
 const QString MappingStore::kUnreadableKey = QStringLiteral("gamepad_keyboard_mappings.unreadable");
+const QString MappingStore::kMouseSettingsKey = QStringLiteral("gamepad_mouse_mappings");
+const QString MappingStore::kMouseUnreadableKey = QStringLiteral("gamepad_mouse_mappings.unreadable");
 
 MappingStore::MappingStore(KeyValueStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
     load();
@@ -47,45 +49,90 @@ void MappingStore::createDefaultMappings() {
     saveMappings();
 }
 
+namespace {
+
+// `decode` applied to a stored byte blob; any other value cannot be decoded.
+template <typename Decode>
+MappingDocumentResult decodeStored(const QVariant& stored, Decode decode) {
+    if (stored.typeId() != QMetaType::QByteArray) {
+        return {std::nullopt, QStringLiteral("the value is not a byte blob")};
+    }
+    return decode(stored.toByteArray());
+}
+
+}  // namespace
+
 QList<ButtonMapping> MappingStore::loadMappings() {
     const std::optional<QVariant> stored = m_settings.value(kSettingsKey);
     if (!stored) {
+        keepMouseRecordsAside();
         return {};
     }
-    QString error;
-    if (stored->typeId() == QMetaType::QByteArray) {
-        MappingDocumentResult decoded = decodeMappingDocument(stored->toByteArray());
-        if (decoded.mappings) {
-            return std::move(*decoded.mappings);
-        }
-        error = decoded.error;
-    } else {
-        error = QStringLiteral("the value is not a byte blob");
+    MappingDocumentResult decoded = decodeStored(*stored, decodeMappingDocument);
+    if (!decoded.mappings) {
+        // The defaults are about to overwrite the stored value: keep the user's bytes first.
+        keepUnreadable(*stored, decoded.error, kUnreadableKey);
+        keepMouseRecordsAside();
+        return {};
     }
-    // The defaults are about to overwrite the stored value: keep the user's bytes first.
+    const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey);
+    if (!storedMouse) {
+        return std::move(*decoded.mappings);
+    }
+    MappingDocumentResult merged = decodeStored(*storedMouse, [&](const QByteArray& document) {
+        return mergeMouseMappingDocument(document, *decoded.mappings);
+    });
+    if (merged.mappings) {
+        return std::move(*merged.mappings);
+    }
+    // The key mappings stay; the mouse records that cannot be read are kept aside, and the key holds
+    // what is loaded from now on.
+    keepUnreadable(*storedMouse, merged.error, kMouseUnreadableKey);
+    m_settings.setValue(kMouseSettingsKey, encodeMouseMappingDocument({}));
+    if (!m_settings.sync()) {
+        printLine(store_messages::saveFailed(m_settings.location()));
+    }
+    return std::move(*decoded.mappings);
+}
+
+void MappingStore::keepMouseRecordsAside() {
+    const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey);
+    if (storedMouse && storedMouse->toByteArray() != encodeMouseMappingDocument({})) {
+        m_settings.setValue(kMouseUnreadableKey, storedMouse->toByteArray());
+    }
+}
+
+void MappingStore::keepUnreadable(const QVariant& stored, const QString& error, const QString& keptUnder) {
     const QByteArray bytes =
-        stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : stored->toString().toUtf8();
-    m_settings.setValue(kUnreadableKey, bytes);
-    printLine(store_messages::unreadableMappingsKept(error, kUnreadableKey));
-    return {};
+        stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : stored.toString().toUtf8();
+    m_settings.setValue(keptUnder, bytes);
+    printLine(store_messages::unreadableMappingsKept(error, keptUnder));
 }
 
 void MappingStore::saveMappings() {
     m_settings.setValue(kSettingsKey, encodeMappingDocument(m_mappings));
+    // A list that never held a mouse record stores nothing more than before there were any.
+    if (hasMouseMappings(m_mappings) || m_settings.value(kMouseSettingsKey)) {
+        m_settings.setValue(kMouseSettingsKey, encodeMouseMappingDocument(m_mappings));
+    }
     if (!m_settings.sync()) {
         printLine(store_messages::saveFailed(m_settings.location()));
     }
 }
 
 void MappingStore::updateMapping(GamepadButton button, KeyboardKey key) {
+    updateMapping(button, MappingAction::tapOf(key));
+}
+
+void MappingStore::updateMapping(GamepadButton button, const MappingAction& action) {
     QList<ButtonMapping> mappings = m_mappings;
     const auto first = std::find_if(mappings.begin(), mappings.end(), [button](const ButtonMapping& mapping) {
         return mapping.gamepadButton == button;
     });
     if (first != mappings.end()) {
-        *first = ButtonMapping(button, key);
+        *first = ButtonMapping(button, action);
     } else {
-        mappings.append(ButtonMapping(button, key));
+        mappings.append(ButtonMapping(button, action));
     }
     setMappings(std::move(mappings));
     saveMappings();
@@ -103,9 +150,14 @@ void MappingStore::removeMapping(GamepadButton button) {
 }
 
 std::optional<KeyboardKey> MappingStore::getKeyboardKey(GamepadButton button) const {
+    const std::optional<MappingAction> found = action(button);
+    return found ? found->key() : std::nullopt;
+}
+
+std::optional<MappingAction> MappingStore::action(GamepadButton button) const {
     for (const ButtonMapping& mapping : m_mappings) {
         if (mapping.gamepadButton == button) {
-            return mapping.keyboardKey;
+            return mapping.action();
         }
     }
     return std::nullopt;

@@ -9,9 +9,11 @@
 
 class KeyValueStore;
 
-// The user's button-to-key list: loaded from the defaults database (or the eight defaults), saved after
-// every change. When another program changes the database, the list is loaded again as at the start: the
-// stored list, or the defaults (saved) when there is none or it cannot be read. Main thread only.
+// The user's button mapping list: loaded from the defaults database (or the eight defaults), saved after
+// every change. Records with a mouse target are stored under kMouseSettingsKey (see ButtonMapping.h); that
+// key is written only once a list has held one. When another program changes the database, the list is loaded
+// again as at the start: the stored list, or the defaults (saved) when there is none or it cannot be read.
+// Main thread only.
 class MappingStore : public QObject {
     Q_OBJECT
 
@@ -24,10 +26,13 @@ public:
 
     // Replaces the first record of the button (with a new id) or appends one, then saves.
     void updateMapping(GamepadButton button, KeyboardKey key);
+    void updateMapping(GamepadButton button, const MappingAction& action);
     // Removes every record of the button, then saves. Nothing happens when it has none.
     void removeMapping(GamepadButton button);
     // The key of the first record of the button.
     std::optional<KeyboardKey> getKeyboardKey(GamepadButton button) const;
+    // The action of the first record of the button.
+    std::optional<MappingAction> action(GamepadButton button) const;
 
     void saveMappings();
 
@@ -36,6 +41,8 @@ public:
     static const QString kSettingsKey;
     // Where bytes that could not be decoded are kept before the defaults replace them.
     static const QString kUnreadableKey;
+    static const QString kMouseSettingsKey;
+    static const QString kMouseUnreadableKey;
 
 signals:
     // Once per change of the list.
@@ -44,8 +51,14 @@ signals:
 private:
     // The stored list, or the defaults; the list changes (and notifies) only when it differs.
     void load();
-    // The stored list; empty when there is none, or it cannot be decoded (its bytes are then kept).
+    // The stored list; empty when there is none, or it cannot be decoded (its bytes are then kept). Mouse
+    // records that cannot be decoded are left out (their bytes kept).
     QList<ButtonMapping> loadMappings();
+    // The defaults are about to replace a list that is gone or unreadable: its mouse records go with it,
+    // their bytes kept under kMouseUnreadableKey (an empty mouse document is not worth keeping).
+    void keepMouseRecordsAside();
+    // Keeps `stored` under `keptUnder` before it is written over, and says why.
+    void keepUnreadable(const QVariant& stored, const QString& error, const QString& keptUnder);
     void createDefaultMappings();
     void setMappings(QList<ButtonMapping> mappings);
 

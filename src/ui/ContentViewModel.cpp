@@ -54,18 +54,67 @@ void ContentViewModel::setSelectedGamepadButton(std::optional<GamepadButton> but
         return;
     }
     m_selectedGamepadButton = button;
+    if (button) {
+        const MappingAction current =
+            m_services.mappingStore.action(*button).value_or(MappingAction::tapOf(KeyboardKey::space));
+        setPickerOptions(current.behavior, current.modifiers);
+    }
     emit selectedGamepadButtonChanged();
 }
 
 void ContentViewModel::selectKey(KeyboardKey key) {
+    selectAction(MappingAction{key, m_pickerModifiers, m_pickerBehavior});
+}
+
+void ContentViewModel::selectMouseButton(MouseButton button) {
+    selectAction(MappingAction{button, m_pickerModifiers, m_pickerBehavior});
+}
+
+void ContentViewModel::selectAction(MappingAction action) {
     if (!m_selectedGamepadButton) {
         return;
     }
-    m_services.mappingStore.updateMapping(*m_selectedGamepadButton, key);
+    setMapping(*m_selectedGamepadButton, action);
+    setSelectedGamepadButton(std::nullopt);
+}
+
+MappingBehavior ContentViewModel::pickerBehavior() const {
+    return m_pickerBehavior;
+}
+
+void ContentViewModel::setPickerBehavior(MappingBehavior behavior) {
+    setPickerOptions(behavior, m_pickerModifiers);
+}
+
+KeyModifiers ContentViewModel::pickerModifiers() const {
+    return m_pickerModifiers;
+}
+
+void ContentViewModel::togglePickerModifier(KeyModifier modifier) {
+    setPickerOptions(m_pickerBehavior, m_pickerModifiers.contains(modifier)
+                                           ? m_pickerModifiers.without(modifier)
+                                           : m_pickerModifiers.with(modifier));
+}
+
+void ContentViewModel::setPickerOptions(MappingBehavior behavior, KeyModifiers modifiers) {
+    if (behavior == m_pickerBehavior && modifiers == m_pickerModifiers) {
+        return;
+    }
+    m_pickerBehavior = behavior;
+    m_pickerModifiers = modifiers;
+    emit pickerOptionsChanged();
+}
+
+void ContentViewModel::setMapping(GamepadButton button, const MappingAction& action) {
+    m_services.mappingStore.updateMapping(button, action);
     if (m_isEnabled) {
         m_services.controllerManager.updateMappings(m_services.mappingStore.mappings());
     }
-    setSelectedGamepadButton(std::nullopt);
+}
+
+void ContentViewModel::removeMapping(GamepadButton button) {
+    // The store's change notice passes the list on.
+    m_services.mappingStore.removeMapping(button);
 }
 
 bool ContentViewModel::isMenuBarMode() const {

@@ -3,6 +3,7 @@
 #include "model/ButtonMapping.h"
 #include "model/GamepadButton.h"
 #include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +19,8 @@ class MenuBarManager;
 
 // The window's state and every reaction of the window, without drawing: the mapping switch and its change
 // handler (shared by the checkbox, the hot key and the status menu), the menu-bar switch and its handler,
-// the three status-menu actions, the key picker's selection, and the mappings change handler. The panels
+// the three status-menu actions, the key picker's selection with its mode and modifiers, the changes the
+// control interface asks for, and the mappings change handler. The panels
 // only show this state and call these operations. Main thread only.
 class ContentViewModel : public QObject {
     Q_OBJECT
@@ -44,12 +46,27 @@ public:
     void setEnabled(bool enabled);
     void toggleEnabled();
 
-    // The button whose key is being chosen; the key picker is shown exactly while it holds one.
+    // The button whose key is being chosen; the key picker is shown exactly while it holds one. Selecting
+    // a button sets the picker's mode and modifiers to those of its mapping (a plain tap when it has none).
     std::optional<GamepadButton> selectedGamepadButton() const;
     void setSelectedGamepadButton(std::optional<GamepadButton> button);
-    // The key picker's selection callback: stores the key for the selected button, pushes the list to the
-    // manager while mapping is on, and clears the selection.
+    // The key picker's selection callback: stores the key, with the picker's mode and modifiers, for the
+    // selected button, pushes the list to the manager while mapping is on, and clears the selection.
     void selectKey(KeyboardKey key);
+    // The same for a mouse button of the picker's MOUSE group.
+    void selectMouseButton(MouseButton button);
+
+    // The key picker's mode row (TAP / HOLD) and modifier row, applied to the next key or mouse button
+    // chosen. Every change emits pickerOptionsChanged.
+    MappingBehavior pickerBehavior() const;
+    void setPickerBehavior(MappingBehavior behavior);
+    KeyModifiers pickerModifiers() const;
+    void togglePickerModifier(KeyModifier modifier);
+
+    // The control interface's mapping changes: stored as the key picker stores them (the list pushed to
+    // the manager while mapping is on); an open picker is left as it is.
+    void setMapping(GamepadButton button, const MappingAction& action);
+    void removeMapping(GamepadButton button);
 
     // The menu-bar checkbox. Every change runs the menu-bar change handler.
     bool isMenuBarMode() const;
@@ -71,6 +88,7 @@ public:
 signals:
     void isEnabledChanged(bool enabled);
     void selectedGamepadButtonChanged();
+    void pickerOptionsChanged();
     void isMenuBarModeChanged(bool on);
     // The status menu's "Show Window" was chosen: the window should come to the front.
     void windowShowRequested();
@@ -80,6 +98,9 @@ private:
     void mappingSwitchDidChange(bool enabled);
     // The menu-bar change handler's reaction to leaving the mode (from the checkbox or "Show Window").
     void menuBarModeDidChange(bool on);
+    // Stores `action` for the selected button and clears the selection.
+    void selectAction(MappingAction action);
+    void setPickerOptions(MappingBehavior behavior, KeyModifiers modifiers);
     // The mappings change handler: passes the stored list on while mapping is on.
     void mappingsDidChange(const QList<ButtonMapping>& mappings);
     // The three status-menu actions; the first is also the hot key's.
@@ -90,4 +111,6 @@ private:
     Services m_services;
     bool m_isEnabled = false;
     std::optional<GamepadButton> m_selectedGamepadButton;
+    MappingBehavior m_pickerBehavior = MappingBehavior::tap;
+    KeyModifiers m_pickerModifiers;
 };

@@ -14,14 +14,35 @@ constexpr int kTextMargin = 4;
 }  // namespace
 
 KeyPickerCell::KeyPickerCell(KeyboardKey key, bool isCurrent, QWidget* parent)
-    : QAbstractButton(parent), m_key(key), m_isCurrent(isCurrent) {
-    setObjectName(QStringLiteral("keyPickerCell.") + rawValue(key));
+    : KeyPickerCell(
+          QStringLiteral("keyPickerCell.") + rawValue(key),
+          [key](AppLanguage language) { return displayName(key, language); },
+          [](AppLanguage language) { return PanelTexts::Accessible::currentKey.in(language); }, isCurrent,
+          parent) {
+    m_key = key;
+}
+
+KeyPickerCell::KeyPickerCell(const QString& objectName, Label label, Label description, bool isCurrent,
+                             QWidget* parent)
+    : QAbstractButton(parent),
+      m_label(std::move(label)),
+      m_description(std::move(description)),
+      m_isCurrent(isCurrent) {
+    setObjectName(objectName);
     setFont(Fonts::system(11, QFont::Bold));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
     setFocusPolicy(Qt::NoFocus);
+}
+
+void KeyPickerCell::setCurrent(bool isCurrent) {
+    if (isCurrent != m_isCurrent) {
+        m_isCurrent = isCurrent;
+        describe();
+        update();
+    }
 }
 
 QColor KeyPickerCell::fill() const {
@@ -33,10 +54,23 @@ QColor KeyPickerCell::textColor() const {
 }
 
 void KeyPickerCell::setLanguage(AppLanguage language) {
-    setText(displayName(m_key, language).toUpper());
-    setAccessibleDescription(m_isCurrent ? PanelTexts::Accessible::currentKey.in(language) : QString());
+    m_language = language;
+    setText(m_label(language).toUpper());
+    describe();
     updateGeometry();
     update();
+}
+
+// A key's cell says only whether it is the current key; another cell says what it does, and whether it is
+// chosen.
+void KeyPickerCell::describe() {
+    if (m_key) {
+        setAccessibleDescription(m_isCurrent ? m_description(m_language) : QString());
+    } else {
+        const QString chosen = PanelTexts::Accessible::chosenOption.in(m_language);
+        setAccessibleDescription(m_isCurrent ? chosen + QStringLiteral(". ") + m_description(m_language)
+                                             : m_description(m_language));
+    }
 }
 
 QSize KeyPickerCell::sizeHint() const {

@@ -5,8 +5,12 @@
 
 #include <QAbstractButton>
 
-// One key of the key picker: the key's upper-cased name on a framed cell, filled blue when it is the key
-// the button has now. Stretches across the width it is given. Main thread only.
+#include <functional>
+#include <optional>
+
+// One cell of the key picker: a key, a mouse button or an option, its upper-cased name on a framed cell,
+// filled blue when it is current (the key the button has now, the chosen mode or modifier). Stretches across
+// the width it is given. Main thread only.
 class KeyPickerCell : public QAbstractButton {
     Q_OBJECT
 
@@ -14,10 +18,18 @@ public:
     static constexpr int kHeight = 32;
     static constexpr int kBorderWidth = 2;
 
-    KeyPickerCell(KeyboardKey key, bool isCurrent, QWidget* parent = nullptr);
+    using Label = std::function<QString(AppLanguage)>;
 
-    KeyboardKey key() const { return m_key; }
+    // A key's cell, named "keyPickerCell.<raw value>".
+    KeyPickerCell(KeyboardKey key, bool isCurrent, QWidget* parent = nullptr);
+    // Any other cell: its object name, its text in each language, and what a screen reader says of it.
+    KeyPickerCell(const QString& objectName, Label label, Label description, bool isCurrent,
+                  QWidget* parent = nullptr);
+
+    // The key of a key's cell.
+    std::optional<KeyboardKey> key() const { return m_key; }
     bool isCurrent() const { return m_isCurrent; }
+    void setCurrent(bool isCurrent);
     QColor fill() const;
     QColor textColor() const;
 
@@ -30,6 +42,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    KeyboardKey m_key;
+    void describe();
+
+    std::optional<KeyboardKey> m_key;
+    Label m_label;
+    Label m_description;
     bool m_isCurrent;
+    AppLanguage m_language = AppLanguage::english;
 };

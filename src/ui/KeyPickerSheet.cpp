@@ -35,11 +35,21 @@ void KeyPickerSheet::follow() {
 
 void KeyPickerSheet::present(GamepadButton button) {
     m_focusBefore = window()->focusWidget();
+    std::optional<KeyPickerView::Target> current;
+    if (const std::optional<MappingAction> action = m_model.mappingStore().action(button)) {
+        current = action->target;
+    }
     m_view = new KeyPickerView(
-        button, m_model.mappingStore().getKeyboardKey(button),
-        [this](KeyboardKey key) { m_model.selectKey(key); }, m_localization, this);
+        button, current, [this](KeyboardKey key) { m_model.selectKey(key); }, m_localization, this);
+    m_view->showOptions(m_model.pickerBehavior(), m_model.pickerModifiers());
     connect(m_view, &KeyPickerView::dismissed, this,
             [this] { m_model.setSelectedGamepadButton(std::nullopt); });
+    connect(m_view, &KeyPickerView::mouseButtonChosen, this,
+            [this](MouseButton mouseButton) { m_model.selectMouseButton(mouseButton); });
+    connect(m_view, &KeyPickerView::behaviorChosen, &m_model, &ContentViewModel::setPickerBehavior);
+    connect(m_view, &KeyPickerView::modifierToggled, &m_model, &ContentViewModel::togglePickerModifier);
+    connect(&m_model, &ContentViewModel::pickerOptionsChanged, m_view,
+            [this] { m_view->showOptions(m_model.pickerBehavior(), m_model.pickerModifiers()); });
     placeView();
     m_view->show();
     raise();
@@ -49,6 +59,8 @@ void KeyPickerSheet::present(GamepadButton button) {
 
 void KeyPickerSheet::withdraw() {
     m_view->disconnect(this);
+    m_view->disconnect(&m_model);
+    m_model.disconnect(m_view);
     // The focus goes back before the picker goes, or hiding it would pass the focus on to some panel.
     if (m_focusBefore) {
         m_focusBefore->setFocus(Qt::OtherFocusReason);

@@ -2,11 +2,13 @@
 
 #include "model/GamepadButton.h"
 #include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class KeyPickerCell;
@@ -16,10 +18,12 @@ class QScrollArea;
 class ThemedLabel;
 
 // The key picker: a 500 x 600 card in a margin of 40 tinted black at 10 % (the window shows through it),
-// with a header bar naming the button and the [X] control, and every key in six groups, the button's
-// current key marked. Clicking a key calls `onSelect` with it and leaves closing to the caller; [X],
-// Escape or closing the picker emits dismissed() without calling it. Shown over the window by
-// KeyPickerSheet. Main thread only.
+// with a header bar naming the button and the [X] control, the mode row (TAP / HOLD) and the modifier row
+// under it, then every key in six groups and the three mouse buttons in a seventh, the button's current key
+// or mouse button marked. Clicking a key calls `onSelect` with it, a mouse button emits mouseButtonChosen,
+// and both leave closing to the caller; [X], Escape or closing the picker emits dismissed() without either.
+// The mode and modifier cells only emit what was clicked: showOptions() marks what is chosen. Shown over
+// the window by KeyPickerSheet. Main thread only.
 class KeyPickerView : public QWidget {
     Q_OBJECT
 
@@ -32,18 +36,28 @@ public:
     static constexpr int kOuterMargin = 40;
     static constexpr double kOuterOpacity = 0.1;
 
-    KeyPickerView(GamepadButton button, std::optional<KeyboardKey> currentMapping,
+    using Target = std::variant<KeyboardKey, MouseButton>;
+
+    KeyPickerView(GamepadButton button, std::optional<Target> currentMapping,
                   std::function<void(KeyboardKey)> onSelect, LocalizationManager& localization,
                   QWidget* parent = nullptr);
 
     GamepadButton gamepadButton() const { return m_button; }
     QString titleText() const;
+    // The key cells.
     const std::vector<KeyPickerCell*>& cells() const { return m_cells; }
+    // The mode, modifier and mouse cells.
+    const std::vector<KeyPickerCell*>& otherCells() const { return m_otherCells; }
+    // Marks the chosen mode and modifiers.
+    void showOptions(MappingBehavior behavior, KeyModifiers modifiers);
     // Where the card lies in the picker, its shadow not included.
     QRect cardRect() const;
 
 signals:
     void dismissed();
+    void mouseButtonChosen(MouseButton button);
+    void behaviorChosen(MappingBehavior behavior);
+    void modifierToggled(KeyModifier modifier);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,17 +66,28 @@ protected:
 
 private:
     QWidget* makeHeader();
+    QWidget* makeOptions();
     QWidget* makeKeyArea();
     QWidget* makeGroup(std::size_t index, QWidget* parent);
+    QWidget* makeMouseGroup(QWidget* parent);
+    // A row of the options: its title, then `cells` sharing the rest of the width.
+    QWidget* makeOptionRow(const QString& objectName, ThemedLabel*& title,
+                           const std::vector<KeyPickerCell*>& cells, QWidget* parent);
     void retranslate();
 
     GamepadButton m_button;
-    std::optional<KeyboardKey> m_currentMapping;
+    std::optional<Target> m_currentMapping;
     std::function<void(KeyboardKey)> m_onSelect;
     LocalizationManager& m_localization;
     ThemedLabel* m_title = nullptr;
     KeyPickerCloseButton* m_close = nullptr;
     QScrollArea* m_keyArea = nullptr;
     std::vector<ThemedLabel*> m_groupTitles;
+    ThemedLabel* m_mouseTitle = nullptr;
+    ThemedLabel* m_modeTitle = nullptr;
+    ThemedLabel* m_modifierTitle = nullptr;
     std::vector<KeyPickerCell*> m_cells;
+    std::vector<KeyPickerCell*> m_otherCells;
+    std::vector<std::pair<KeyPickerCell*, MappingBehavior>> m_modeCells;
+    std::vector<std::pair<KeyPickerCell*, KeyModifier>> m_modifierCells;
 };

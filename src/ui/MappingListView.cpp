@@ -77,7 +77,6 @@ void MappingListView::refresh() {
 
     const std::optional<GamepadButton> pressed = m_model.controllerManager().lastButtonPressed();
     for (MappingRow* row : m_rows) {
-        row->display(m_model.mappingStore().getKeyboardKey(row->button()), pressed == row->button(),
-                     language);
+        row->display(m_model.mappingStore().action(row->button()), pressed == row->button(), language);
     }
 }

@@ -1,8 +1,10 @@
 #include "ui/MappingRow.h"
 
 #include "ui/AppTheme.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
+#include "ui/MappingLabel.h"
 #include "ui/PanelTexts.h"
 #include "ui/SymbolImage.h"
 #include "ui/ThemedLabel.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kNameSpacing = 8;
+constexpr int kHoldTagSpacing = 6;
 constexpr int kChevronHeight = 10;
 constexpr double kChevronOpacity = 0.3;
 constexpr double kUnmappedOpacity = 0.5;
@@ -26,7 +29,8 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
       m_marker(new FramedBox(AppTheme::secondaryText(), 0, Qt::transparent, 0, this)),
       m_name(new ThemedLabel(Fonts::system(13, QFont::Bold), AppTheme::text(), this)),
       m_keyCell(new FramedBox(AppTheme::cardBackground(), 0, Qt::transparent, 0, this)),
-      m_key(new ThemedLabel(Fonts::system(13, QFont::Black), AppTheme::secondaryAccent(), m_keyCell)) {
+      m_key(new ElidedLabel(Fonts::system(13, QFont::Black), AppTheme::secondaryAccent(), m_keyCell)),
+      m_holdTag(new ThemedLabel(Fonts::system(10, QFont::Black), AppTheme::accent(), m_keyCell)) {
     setObjectName(QStringLiteral("mappingRow.") + rawValue(button));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -58,7 +62,12 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
 
     auto* key = new QHBoxLayout(m_keyCell);
     key->setContentsMargins(kKeyMargin, 0, kKeyMargin, 0);
+    key->setSpacing(0);
     key->addWidget(m_key);
+    key->addSpacing(kHoldTagSpacing);
+    m_holdTag->setObjectName(QStringLiteral("holdTag"));
+    m_holdTag->hide();
+    key->addWidget(m_holdTag);
     key->addStretch(1);
     auto* chevron = new QLabel(m_keyCell);
     chevron->setPixmap(SymbolImage::pixmap(QStringLiteral("chevron.right"), kChevronHeight,
@@ -75,18 +84,24 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     }
 }
 
-void MappingRow::display(std::optional<KeyboardKey> key, bool highlighted, AppLanguage language) {
+void MappingRow::display(const std::optional<MappingAction>& action, bool highlighted, AppLanguage language) {
     m_highlighted = highlighted;
     m_marker->setFill(highlighted ? AppTheme::accent() : AppTheme::secondaryText());
     m_keyCell->setFill(highlighted ? AppTheme::withOpacity(AppTheme::accent(), kHighlightOpacity)
                                    : AppTheme::cardBackground());
     m_name->setText(displayName(m_button, language));
-    // The row is one control: its name says the button and its key, as the row shows them.
-    setAccessibleName(displayName(m_button, language) + QStringLiteral(": ") +
-                      (key ? displayName(*key, language) : PanelTexts::Accessible::noKey.in(language)));
+    const bool held = action && action->behavior == MappingBehavior::hold;
+    m_holdTag->setText(PanelTexts::holdMode.in(language));
+    m_holdTag->setVisible(held);
+    // The row is one control: its name says the button and what it sends, as the row shows them.
+    QString sends = action ? mappingLabel(*action, language) : PanelTexts::Accessible::noKey.in(language);
+    if (held) {
+        sends += QStringLiteral(", ") + PanelTexts::Accessible::held.in(language);
+    }
+    setAccessibleName(displayName(m_button, language) + QStringLiteral(": ") + sends);
     setAccessibleDescription(PanelTexts::Accessible::mappingRow.in(language));
-    if (key) {
-        m_key->setText(displayName(*key, language));
+    if (action) {
+        m_key->setText(mappingLabel(*action, language));
         m_key->setColor(AppTheme::secondaryAccent());
     } else {
         m_key->setText(QString::fromUtf8(PanelTexts::unmappedKey));

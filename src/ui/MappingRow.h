@@ -2,7 +2,7 @@
 
 #include "model/AppLanguage.h"
 #include "model/GamepadButton.h"
-#include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
 
 #include <QAbstractButton>
 
@@ -11,8 +11,10 @@
 class FramedBox;
 class ThemedLabel;
 
-// One row of the mapping list: marker square and button name, a rule, the mapped key (or "---") with a
-// chevron, and a closing space. The whole row is one flat clickable control. Main thread only.
+// One row of the mapping list: marker square and button name, a rule, what the button sends (the key, a
+// chord as "CTRL+C" or a mouse button; "---" when nothing) with a HOLD tag for a hold and a chevron, and a
+// closing space. A label too long for the cell is cut short with an ellipsis. The whole row is one flat
+// clickable control. Main thread only.
 class MappingRow : public QAbstractButton {
     Q_OBJECT
 
@@ -29,10 +31,11 @@ public:
     GamepadButton button() const { return m_button; }
     bool isHighlighted() const { return m_highlighted; }
 
-    void display(std::optional<KeyboardKey> key, bool highlighted, AppLanguage language);
+    void display(const std::optional<MappingAction>& action, bool highlighted, AppLanguage language);
 
     ThemedLabel* nameLabel() const { return m_name; }
     ThemedLabel* keyLabel() const { return m_key; }
+    ThemedLabel* holdTag() const { return m_holdTag; }
     FramedBox* marker() const { return m_marker; }
     FramedBox* keyCell() const { return m_keyCell; }
 
@@ -46,4 +49,5 @@ private:
     ThemedLabel* m_name;
     FramedBox* m_keyCell;
     ThemedLabel* m_key;
+    ThemedLabel* m_holdTag;
 };

@@ -63,6 +63,21 @@ inline constexpr PanelText alpha1Group{"ALPHA_1", "字母_1"};
 inline constexpr PanelText alpha2Group{"ALPHA_2", "字母_2"};
 inline constexpr PanelText numericGroup{"NUMERIC", "数字"};
 inline constexpr PanelText functionGroup{"FUNCTION", "功能键"};
+inline constexpr PanelText modeRow{"MODE", "模式"};
+inline constexpr PanelText tapMode{"TAP", "点按"};
+inline constexpr PanelText holdMode{"HOLD", "按住"};
+inline constexpr PanelText modifierRow{"MODIFIER", "修饰键"};
+// The modifier keys' names, as printed on keyboards, in both languages.
+inline constexpr const char* ctrlModifier = "CTRL";
+inline constexpr const char* shiftModifier = "SHIFT";
+inline constexpr const char* altModifier = "ALT";
+inline constexpr const char* superModifier = "SUPER";
+inline constexpr PanelText mouseGroup{"MOUSE", "鼠标"};
+inline constexpr PanelText mouseLeft{"LEFT", "左键"};
+inline constexpr PanelText mouseRight{"RIGHT", "右键"};
+inline constexpr PanelText mouseMiddle{"MIDDLE", "中键"};
+// A mouse target in the mapping list: this before the button's name ("MOUSE_LEFT", "鼠标左键").
+inline constexpr PanelText mouseTarget{"MOUSE_", "鼠标"};
 
 // Stick panel
 inline constexpr PanelText joystickControl{"JOYSTICK_CONTROL", "摇杆控制"};
@@ -126,6 +141,14 @@ inline constexpr PanelText closeSheet{"Close", "关闭"};
 inline constexpr PanelText closeSheetDescription{"Closes the key picker without changing the key",
                                                  "关闭按键选择, 不更改按键"};
 inline constexpr PanelText currentKey{"The key mapped now", "当前映射的按键"};
+inline constexpr PanelText tapMode{"The chosen key is tapped once per press", "每次按下, 所选按键点按一次"};
+inline constexpr PanelText holdMode{"The chosen key is held down while the button is",
+                                    "按住手柄按键时, 所选按键保持按下"};
+inline constexpr PanelText modifier{"Pressed together with the chosen key; click again to leave it out",
+                                    "与所选按键一起按下; 再次点击取消"};
+inline constexpr PanelText mouseButton{"Maps the button to this mouse button", "将此按键映射到这个鼠标按键"};
+inline constexpr PanelText chosenOption{"Chosen", "已选"};
+inline constexpr PanelText held{"held", "按住"};  // after a row's key: ", held"
 inline constexpr PanelText windowScrollBar{"Window content", "窗口内容"};
 inline constexpr PanelText keysScrollBar{"Keys", "按键"};
 }  // namespace Accessible

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ public:
         }
     }
     HostileProgram& program() { return m_program; }
+    QString settingsFile() const { return m_home.path() + QStringLiteral("/Zandrel/Zandrel.conf"); }
     // Starts it and waits until its window is up (the hot-key line follows the window's first show).
     bool start(const QStringList& arguments = {}, const QString& readyLine = QStringLiteral("热键")) {
         return m_program.start(arguments) && m_program.waitForOutput(readyLine, 30s);
@@ -268,12 +270,20 @@ TEST(ControlProgram, WithoutAnInstanceOrABusEachVerbSaysSoAndExits1) {
     QProcessEnvironment noBus = withoutDisplay();
     noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                  QStringLiteral("unix:path=/nonexistent/zandrel-bus"));
-    for (const char* verb : {"--toggle", "--enable", "--disable", "--show", "--quit", "--status"}) {
-        SCOPED_TRACE(verb);
-        const Finished none = zandrel({QString::fromLatin1(verb)});
+    const std::vector<QStringList> verbs = {{"--toggle"},
+                                            {"--enable"},
+                                            {"--disable"},
+                                            {"--show"},
+                                            {"--quit"},
+                                            {"--status"},
+                                            {"--map", "buttonA=c+ctrl", "--hold"},
+                                            {"--unmap", "buttonA"}};
+    for (const QStringList& verb : verbs) {
+        SCOPED_TRACE(verb.join(' ').toStdString());
+        const Finished none = zandrel(verb);
         EXPECT_EQ(none.exitCode, 1);
         EXPECT_EQ(none.out, kNoInstanceLine + QLatin1Char('\n'));
-        const Finished busless = zandrel({QString::fromLatin1(verb)}, noBus);
+        const Finished busless = zandrel(verb, noBus);
         EXPECT_EQ(busless.exitCode, 1);
         EXPECT_EQ(busless.out, QStringLiteral("❌ 没有 D-Bus 会话总线: 无法联系正在运行的 Zandrel\n"));
     }
@@ -283,8 +293,9 @@ TEST(ControlProgram, HelpVersionAndUsageErrorsNeedNoDisplay) {
     const Finished help = zandrel({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("Usage: "))) << qPrintable(help.out);
-    for (const char* option : {"--help", "--version", "--menu-bar", "--toggle", "--enable", "--disable",
-                               "--show", "--quit", "--status", "--autostart <on|off>"}) {
+    for (const char* option :
+         {"--help", "--version", "--menu-bar", "--toggle", "--enable", "--disable", "--show", "--quit",
+          "--status", "--map <BUTTON=KEY>", "--hold", "--unmap <BUTTON>", "--autostart <on|off>"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Finished version = zandrel({"--version"});
@@ -300,6 +311,10 @@ TEST(ControlProgram, HelpVersionAndUsageErrorsNeedNoDisplay) {
         {"--autostart", "maybe"},
         {"--menu-bar", "--toggle"},
         {"--autostart", "on", "--quit"},
+        {"--hold"},
+        {"--hold", "--toggle"},
+        {"--map", "buttonA=c", "--unmap", "buttonB"},
+        {"--map", "buttonA=c", "--menu-bar"},
     };
     for (const QStringList& arguments : wrong) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -369,3 +384,76 @@ TEST(ControlProgram, WithoutASessionBusALockFileKeepsOneInstanceAndAKilledOnesLo
 }
 
 }  // namespace
+
+namespace {
+
+// The mapping list document the instance stored, as another program reads the settings file.
+QByteArray storedMappings(const QString& file,
+                          const QString& key = QStringLiteral("gamepad_keyboard_mappings")) {
+    return QSettings(file, QSettings::IniFormat).value(key).toByteArray();
+}
+
+}  // namespace
+
+// --map and --unmap change the running instance's list as its key picker does: stored at once (the list in
+// use while mapping is on); a value they cannot take prints one line, exits 2 and changes nothing.
+TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeNothing) {
+    Instance first;
+    ASSERT_TRUE(first.start()) << qPrintable(first.program().output());
+    ASSERT_EQ(zandrel({"--enable"}).exitCode, 0);
+    const struct {
+        QStringList arguments;
+        const char* mappings;
+        const char* mouseMappings;
+    } steps[] = {
+        {{"--map", "buttonA=c+ctrl+shift", "--hold"},
+         R"([{"behavior":"hold","gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"]},)"},
+        {{"--map", "menu=mouse-right"},
+         nullptr,
+         R"([{"gamepadButton":"menu","mouseButton":"mouse-right","position":8}])"},
+        {{"--map", "buttonB=f5"}, R"({"gamepadButton":"buttonB","keyboardKey":"f5"})", nullptr},
+        {{"--unmap", "menu"}, nullptr, "[]"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.arguments.join(' ').toStdString());
+        const Finished verb = zandrel(step.arguments);
+        EXPECT_EQ(verb.exitCode, 0) << qPrintable(verb.out + verb.err);
+        EXPECT_TRUE(verb.out.isEmpty() && verb.err.isEmpty()) << qPrintable(verb.out + verb.err);
+        if (step.mappings) {
+            EXPECT_TRUE(storedMappings(first.settingsFile()).contains(step.mappings))
+                << storedMappings(first.settingsFile()).toStdString();
+        }
+        if (step.mouseMappings) {
+            EXPECT_EQ(storedMappings(first.settingsFile(), QStringLiteral("gamepad_mouse_mappings")),
+                      step.mouseMappings);
+        }
+    }
+    // Each change reached the mapping in use: the enable's push, then two for each --map (its own and the
+    // list's change notice, as for a key picked in the window) and one for the --unmap.
+    EXPECT_TRUE(waitUntil([&] {
+        return occurrences(first.program().output(), QStringLiteral("🔄 已更新")) == 8;
+    })) << qPrintable(first.program().output());
+
+    const QByteArray before = storedMappings(first.settingsFile());
+    const std::vector<QStringList> bad = {
+        {"--map", "buttonA"},
+        {"--map", "buttonZ=c"},
+        {"--map", "buttonA=ENTER"},
+        {"--map", "buttonA=c+hyper"},
+        {"--map", "buttonA=c+"},
+        {"--map", "buttonA=ctrl+c"},
+        {"--map", "buttonA=mouse-back"},
+        {"--unmap", "start"},
+        {"--map", "a=b", "--map", "c=d"},
+    };
+    for (const QStringList& arguments : bad) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Finished verb = zandrel(arguments);
+        EXPECT_EQ(verb.exitCode, 2);
+        EXPECT_TRUE(verb.out.isEmpty()) << qPrintable(verb.out);
+        EXPECT_EQ(verb.err.count(QLatin1Char('\n')), 1) << qPrintable(verb.err);
+        EXPECT_TRUE(verb.err.endsWith(QLatin1Char('\n')));
+    }
+    EXPECT_EQ(storedMappings(first.settingsFile()), before);
+    EXPECT_EQ(occurrences(first.program().output(), QStringLiteral("🔄 已更新")), 8);
+}

@@ -135,6 +135,46 @@ TEST_F(ControlServiceTest, ShowIsTheStatusMenusShowWindowAndQuitItsQuit) {
     EXPECT_EQ(quits, 1);
 }
 
+// SetMapping and RemoveMapping store as the key picker does; a value the program does not know is answered
+// with InvalidArgs and changes nothing.
+TEST_F(ControlServiceTest, SetMappingAndRemoveMappingStoreAsThePickerDoesAndRefuseUnknownValues) {
+    const QString ok = QStringLiteral("tap");
+    ASSERT_EQ(
+        callControl(QStringLiteral("SetMapping"), {QStringLiteral("buttonB"), QStringLiteral("c"),
+                                                   QStringList{"shift", "ctrl"}, QStringLiteral("hold")})
+            .type(),
+        QDBusMessage::ReplyMessage);
+    EXPECT_EQ(store.action(GamepadButton::buttonB),
+              (MappingAction{KeyboardKey::c, KeyModifiers().with(KeyModifier::ctrl).with(KeyModifier::shift),
+                             MappingBehavior::hold}));
+    ASSERT_EQ(callControl(QStringLiteral("SetMapping"),
+                          {QStringLiteral("menu"), QStringLiteral("mouse-middle"), QStringList{}, ok})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(store.action(GamepadButton::menu),
+              (MappingAction{MouseButton::middle, {}, MappingBehavior::tap}));
+    ASSERT_EQ(callControl(QStringLiteral("RemoveMapping"), {QStringLiteral("menu")}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(store.action(GamepadButton::menu));
+
+    const QList<ButtonMapping> before = store.mappings();
+    const std::vector<std::pair<QString, QVariantList>> refused = {
+        {"SetMapping", {QStringLiteral("buttonZ"), QStringLiteral("c"), QStringList{}, ok}},
+        {"SetMapping", {QStringLiteral("buttonA"), QStringLiteral("ENTER"), QStringList{}, ok}},
+        {"SetMapping", {QStringLiteral("buttonA"), QStringLiteral("c"), QStringList{"hyper"}, ok}},
+        {"SetMapping",
+         {QStringLiteral("buttonA"), QStringLiteral("c"), QStringList{}, QStringLiteral("turbo")}},
+        {"RemoveMapping", {QStringLiteral("start")}},
+    };
+    for (const auto& [method, arguments] : refused) {
+        const QDBusMessage reply = callControl(method, arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method.toStdString();
+        EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << method.toStdString();
+        EXPECT_FALSE(reply.errorMessage().isEmpty());
+    }
+    EXPECT_EQ(store.mappings(), before);
+}
+
 TEST_F(ControlServiceTest, ThePropertiesAreReadOnlyAndTheObjectLeavesWithTheService) {
     const QDBusMessage set = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
                                   {control_interface::interfaceName(), QStringLiteral("Enabled"),

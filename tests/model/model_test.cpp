@@ -131,3 +131,136 @@ TEST(MappingDocumentTest, AnyBadElementFailsTheWholeDocument) {
         EXPECT_FALSE(decoded.error.isEmpty()) << document;
     }
 }
+
+namespace {
+
+MappingAction chord(KeyboardKey key, std::initializer_list<KeyModifier> modifiers,
+                    MappingBehavior behavior = MappingBehavior::tap) {
+    MappingAction action = MappingAction::tapOf(key);
+    for (const KeyModifier modifier : modifiers) {
+        action.modifiers = action.modifiers.with(modifier);
+    }
+    action.behavior = behavior;
+    return action;
+}
+
+MappingAction mouse(MouseButton button, MappingBehavior behavior = MappingBehavior::tap) {
+    return MappingAction{button, {}, behavior};
+}
+
+// A list with every kind of record, the mouse ones between key ones.
+const QList<ButtonMapping> kEveryFeature = {
+    {GamepadButton::buttonA, KeyboardKey::space},
+    {GamepadButton::leftTrigger, mouse(MouseButton::left, MappingBehavior::hold)},
+    {GamepadButton::buttonB, chord(KeyboardKey::c, {KeyModifier::ctrl})},
+    {GamepadButton::buttonX, chord(KeyboardKey::w, {}, MappingBehavior::hold)},
+    {GamepadButton::rightTrigger, mouse(MouseButton::right)},
+    {GamepadButton::buttonY,
+     chord(KeyboardKey::t, {KeyModifier::super, KeyModifier::ctrl, KeyModifier::shift, KeyModifier::alt},
+           MappingBehavior::hold)},
+    {GamepadButton::menu,
+     MappingAction{MouseButton::middle, KeyModifiers().with(KeyModifier::alt), MappingBehavior::tap}},
+};
+
+}  // namespace
+
+TEST(ButtonMappingTest, ARecordCarriesItsWholeActionAndAKeyRecordItsKey) {
+    for (const ButtonMapping& mapping : kEveryFeature) {
+        const ButtonMapping copy(mapping.gamepadButton, mapping.action());
+        EXPECT_EQ(copy.action(), mapping.action());
+        EXPECT_EQ(copy, mapping);
+        if (const auto key = mapping.action().key()) {
+            EXPECT_EQ(mapping.keyboardKey, *key);
+        }
+    }
+    EXPECT_EQ(ButtonMapping(GamepadButton::buttonA, KeyboardKey::tab).action(),
+              MappingAction::tapOf(KeyboardKey::tab));
+    // What a mouse record's keyboardKey holds takes no part.
+    ButtonMapping click(GamepadButton::buttonA, mouse(MouseButton::left));
+    ButtonMapping other = click;
+    other.keyboardKey = KeyboardKey::f5;
+    EXPECT_EQ(click, other);
+    EXPECT_FALSE(click == ButtonMapping(GamepadButton::buttonA, mouse(MouseButton::right)));
+    EXPECT_FALSE(ButtonMapping(GamepadButton::buttonA, KeyboardKey::c) ==
+                 ButtonMapping(GamepadButton::buttonA, chord(KeyboardKey::c, {KeyModifier::ctrl})));
+}
+
+TEST(MappingDocumentTest, ExtendedRecordsAddMembersAndMouseRecordsGoToTheirOwnDocument) {
+    EXPECT_EQ(encodeMappingDocument(kEveryFeature),
+              R"([{"gamepadButton":"buttonA","keyboardKey":"space"},)"
+              R"({"gamepadButton":"buttonB","keyboardKey":"c","modifiers":["ctrl"]},)"
+              R"({"behavior":"hold","gamepadButton":"buttonX","keyboardKey":"w"},)"
+              R"({"behavior":"hold","gamepadButton":"buttonY","keyboardKey":"t",)"
+              R"("modifiers":["ctrl","shift","alt","super"]}])");
+    EXPECT_EQ(encodeMouseMappingDocument(kEveryFeature),
+              R"([{"behavior":"hold","gamepadButton":"leftTrigger","mouseButton":"mouse-left","position":1},)"
+              R"({"gamepadButton":"rightTrigger","mouseButton":"mouse-right","position":4},)"
+              R"({"gamepadButton":"menu","modifiers":["alt"],"mouseButton":"mouse-middle","position":6}])");
+    EXPECT_TRUE(hasMouseMappings(kEveryFeature));
+    EXPECT_FALSE(hasMouseMappings(kEveryFeature.mid(2, 2)));
+    EXPECT_EQ(encodeMouseMappingDocument(kEveryFeature.mid(2, 2)), "[]");
+}
+
+TEST(MappingDocumentTest, EveryFeatureRoundTripsInOrder) {
+    const MappingDocumentResult keys = decodeMappingDocument(encodeMappingDocument(kEveryFeature));
+    ASSERT_TRUE(keys.mappings) << qPrintable(keys.error);
+    const MappingDocumentResult merged =
+        mergeMouseMappingDocument(encodeMouseMappingDocument(kEveryFeature), *keys.mappings);
+    ASSERT_TRUE(merged.mappings) << qPrintable(merged.error);
+    EXPECT_EQ(*merged.mappings, kEveryFeature);
+    // A position past the end appends, however far past.
+    for (const char* position : {"99", "1e300"}) {
+        const MappingDocumentResult appended = mergeMouseMappingDocument(
+            QByteArray(R"([{"gamepadButton":"menu","mouseButton":"mouse-left","position":)") + position +
+                "}]",
+            *keys.mappings);
+        ASSERT_TRUE(appended.mappings) << position;
+        EXPECT_EQ(appended.mappings->back(), ButtonMapping(GamepadButton::menu, mouse(MouseButton::left)));
+    }
+}
+
+// A reader that knows only the two first members reads the main document alone: every key record is a
+// tap of its key, and the buttons mapped to the mouse are unmapped.
+TEST(MappingDocumentTest, AnOlderReaderTapsTheKeysAndSeesTheMouseButtonsUnmapped) {
+    const MappingDocumentResult decoded = decodeMappingDocument(encodeMappingDocument(kEveryFeature));
+    ASSERT_TRUE(decoded.mappings);
+    QList<std::pair<GamepadButton, KeyboardKey>> seen;
+    for (const ButtonMapping& mapping : *decoded.mappings) {
+        seen.append({mapping.gamepadButton, mapping.keyboardKey});
+    }
+    const QList<std::pair<GamepadButton, KeyboardKey>> taps = {{GamepadButton::buttonA, KeyboardKey::space},
+                                                               {GamepadButton::buttonB, KeyboardKey::c},
+                                                               {GamepadButton::buttonX, KeyboardKey::w},
+                                                               {GamepadButton::buttonY, KeyboardKey::t}};
+    EXPECT_EQ(seen, taps);
+}
+
+TEST(MappingDocumentTest, AnUnknownExtendedValueFailsTheDocument) {
+    const char* keyDocuments[] = {
+        R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":"ctrl"}])",
+        R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["hyper"]}])",
+        R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":[1]}])",
+        R"([{"gamepadButton":"buttonA","keyboardKey":"c","behavior":"press"}])",
+        R"([{"gamepadButton":"buttonA","keyboardKey":"c","behavior":true}])",
+    };
+    for (const char* document : keyDocuments) {
+        const MappingDocumentResult decoded = decodeMappingDocument(document);
+        EXPECT_FALSE(decoded.mappings) << document;
+        EXPECT_FALSE(decoded.error.isEmpty()) << document;
+    }
+    const char* mouseDocuments[] = {
+        "{}",
+        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left"}])",
+        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":-1}])",
+        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":1.5}])",
+        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":"0"}])",
+        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-back","position":0}])",
+        R"([{"gamepadButton":"buttonA","keyboardKey":"space","position":0}])",
+        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":0,"behavior":"press"}])",
+    };
+    for (const char* document : mouseDocuments) {
+        const MappingDocumentResult merged = mergeMouseMappingDocument(document, {});
+        EXPECT_FALSE(merged.mappings) << document;
+        EXPECT_FALSE(merged.error.isEmpty()) << document;
+    }
+}

@@ -56,7 +56,10 @@ TEST(MappingStoreTest, FirstStartInstallsAndSavesTheDefaults) {
     // The value is a byte blob in the file, not a string.
     QFile file(scratch.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("gamepad_keyboard_mappings=\"@ByteArray("));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("gamepad_keyboard_mappings=\"@ByteArray("));
+    // Nothing is stored for mouse records while there are none.
+    EXPECT_FALSE(bytes.contains("gamepad_mouse_mappings"));
 }
 
 TEST(MappingStoreTest, RestartReadsTheListBackInOrderWithNewIds) {
@@ -88,6 +91,10 @@ TEST(MappingStoreTest, UndecodableValuesGiveTheDefaultsAndAreKept) {
         {"truncated", kDefaultDocument.left(40), true},
         {"wrong member type", QByteArray(R"([{"gamepadButton":"buttonA","keyboardKey":1}])"), true},
         {"unknown raw value", QByteArray(R"([{"gamepadButton":"buttonA","keyboardKey":"ENTER"}])"), true},
+        {"unknown modifier",
+         QByteArray(R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["hyper"]}])"), true},
+        {"unknown behaviour",
+         QByteArray(R"([{"behavior":"turbo","gamepadButton":"buttonA","keyboardKey":"c"}])"), true},
         {"a string, not a blob", QStringLiteral("[]"), true},
     };
     for (const Case& c : cases) {
@@ -499,4 +506,103 @@ TEST(SettingsFileTest, OnlyWhatTheFileDoesNotHoldIsWritten) {
     settings.setValue("AppLanguage", QStringLiteral("中文"));
     EXPECT_EQ(QSettingsStore(scratch.filePath()).value("AppLanguage"),
               std::optional<QVariant>(QStringLiteral("中文")));
+}
+
+namespace {
+
+MappingAction ctrlHold(KeyboardKey key) {
+    return MappingAction{key, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::hold};
+}
+
+QByteArray storedMouseDocument(const QString& path) {
+    const auto value = QSettingsStore(path).value(MappingStore::kMouseSettingsKey);
+    return value ? value->toByteArray() : QByteArray();
+}
+
+}  // namespace
+
+// Chords, holds and mouse targets are saved and read back after a restart; the main document keeps
+// today's form for every plain tap, and the last mouse record gone leaves an empty mouse document.
+TEST(MappingStoreTest, ExtendedMappingsAreSavedAndReadBack) {
+    ScratchSettings scratch;
+    QList<ButtonMapping> before;
+    {
+        QSettingsStore settings(scratch.filePath());
+        MappingStore store(settings);
+        store.updateMapping(GamepadButton::buttonB, ctrlHold(KeyboardKey::c));
+        store.updateMapping(GamepadButton::leftTrigger,
+                            MappingAction{MouseButton::left, {}, MappingBehavior::tap});
+        store.updateMapping(GamepadButton::buttonA,
+                            MappingAction{MouseButton::right, {}, MappingBehavior::hold});
+        before = store.mappings();
+        EXPECT_EQ(store.action(GamepadButton::buttonB), ctrlHold(KeyboardKey::c));
+        EXPECT_EQ(store.getKeyboardKey(GamepadButton::buttonB), KeyboardKey::c);
+        EXPECT_FALSE(store.getKeyboardKey(GamepadButton::buttonA));
+    }
+    EXPECT_EQ(storedDocument(scratch.filePath()), encodeMappingDocument(before));
+    EXPECT_TRUE(
+        storedDocument(scratch.filePath()).startsWith(R"([{"behavior":"hold","gamepadButton":"buttonB")"));
+    EXPECT_EQ(storedMouseDocument(scratch.filePath()),
+              R"([{"behavior":"hold","gamepadButton":"buttonA","mouseButton":"mouse-right","position":0},)"
+              R"({"gamepadButton":"leftTrigger","mouseButton":"mouse-left","position":8}])");
+    QSettingsStore settings(scratch.filePath());
+    MappingStore store(settings);
+    EXPECT_EQ(store.mappings(), before);
+
+    store.removeMapping(GamepadButton::leftTrigger);
+    store.updateMapping(GamepadButton::buttonA, KeyboardKey::space);
+    EXPECT_EQ(storedMouseDocument(scratch.filePath()), "[]");
+    EXPECT_EQ(store.mappings().front(), ButtonMapping(GamepadButton::buttonA, KeyboardKey::space));
+}
+
+// Mouse records that cannot be read are left out, their bytes kept; the key records load as stored. When
+// the main document cannot be read or is gone, the mouse records go with it, their bytes kept too.
+TEST(MappingStoreTest, UnreadableMouseRecordsAreKeptAndTheKeyRecordsStay) {
+    const QByteArray keys = encodeMappingDocument(kOutsideList);
+    const QByteArray badMouse = R"([{"gamepadButton":"menu","mouseButton":"mouse-back","position":0}])";
+    const QByteArray goodMouse = R"([{"gamepadButton":"menu","mouseButton":"mouse-left","position":0}])";
+    const struct {
+        const char* name;
+        QByteArray main;
+        QByteArray mouse;
+        QList<ButtonMapping> expected;
+    } cases[] = {
+        {"bad mouse document", keys, badMouse, kOutsideList},
+        {"bad main document", "[{", goodMouse, MappingStore::defaultMappings()},
+        {"no main document", QByteArray(), goodMouse, MappingStore::defaultMappings()},
+    };
+    for (const auto& c : cases) {
+        FakeKeyValueStore settings;
+        if (!c.main.isNull()) {
+            settings.values.insert(MappingStore::kSettingsKey, c.main);
+        }
+        settings.values.insert(MappingStore::kMouseSettingsKey, c.mouse);
+        CapturedStdout out;
+        MappingStore store(settings);
+        EXPECT_EQ(store.mappings(), c.expected) << c.name;
+        EXPECT_EQ(settings.values.value(MappingStore::kMouseUnreadableKey).toByteArray(), c.mouse) << c.name;
+        EXPECT_EQ(settings.values.value(MappingStore::kMouseSettingsKey).toByteArray(), "[]") << c.name;
+        EXPECT_EQ(settings.values.value(MappingStore::kSettingsKey).toByteArray(),
+                  encodeMappingDocument(c.expected))
+            << c.name;
+        ASSERT_EQ(out.lines().size(), c.main.isNull() ? 0 : 1) << c.name;
+        if (!c.main.isNull()) {
+            EXPECT_TRUE(out.lines().front().startsWith("⚠️")) << c.name;
+        }
+    }
+}
+
+// Another program's change of the mouse document alone is loaded like one of the main document.
+TEST(MappingStoreTest, AnOutsideChangeOfTheMouseRecordsIsLoaded) {
+    FakeKeyValueStore settings;
+    MappingStore store(settings);
+    QSignalSpy changes(&store, &MappingStore::mappingsChanged);
+    settings.changeOutside(
+        MappingStore::kMouseSettingsKey,
+        QByteArray(R"([{"gamepadButton":"menu","mouseButton":"mouse-middle","position":0}])"));
+    ASSERT_EQ(store.mappings().size(), 9);
+    EXPECT_EQ(
+        store.mappings().front(),
+        ButtonMapping(GamepadButton::menu, MappingAction{MouseButton::middle, {}, MappingBehavior::tap}));
+    EXPECT_EQ(changes.count(), 1);
 }

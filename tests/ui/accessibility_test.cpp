@@ -93,6 +93,11 @@ private:
 };
 
 TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
+    store.updateMapping(
+        GamepadButton::menu,
+        MappingAction{KeyboardKey::f4, KeyModifiers().with(KeyModifier::alt).with(KeyModifier::ctrl),
+                      MappingBehavior::hold});
+    store.updateMapping(GamepadButton::options, MappingAction{MouseButton::right, {}, MappingBehavior::tap});
     model.setSelectedGamepadButton(GamepadButton::buttonY);
     ASSERT_TRUE(waitUntil([this] { return window->findChild<KeyPickerView*>() != nullptr; }));
     processEventsFor(std::chrono::milliseconds(20));
@@ -156,6 +161,13 @@ TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
         {"keyPickerClose", zh, "关闭", true},
         {"keyPickerCell.tab", en, "TAB", true},
         {"keyPickerCell.space", zh, "空格", false},
+        {"keyPickerMode.hold", en, "HOLD", true},
+        {"keyPickerMode.tap", zh, "点按", true},
+        {"keyPickerModifier.ctrl", zh, "CTRL", true},
+        {"keyPickerCell.mouse-left", en, "LEFT", true},
+        {"keyPickerCell.mouse-middle", zh, "中键", true},
+        {"mappingRow.menu", en, "MENU: CTRL+ALT+F4, held", true},
+        {"mappingRow.options", zh, "选项键: 鼠标右键", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);

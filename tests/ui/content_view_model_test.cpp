@@ -213,6 +213,57 @@ TEST_F(ContentViewModelTest, SelectingAKeyWithNothingSelectedDoesNothing) {
     EXPECT_EQ(store.mappings(), before);
 }
 
+// The picker's mode and modifiers, as shown when a key or mouse button is clicked, go with it; opening the
+// picker for a button shows its own mapping's mode and modifiers.
+TEST_F(ContentViewModelTest, ThePickersModeAndModifiersGoWithTheChosenKeyOrMouseButton) {
+    QSignalSpy options(&model, &ContentViewModel::pickerOptionsChanged);
+    model.setSelectedGamepadButton(GamepadButton::buttonB);
+    EXPECT_EQ(model.pickerBehavior(), MappingBehavior::tap);
+    EXPECT_TRUE(model.pickerModifiers().isEmpty());
+    model.setPickerBehavior(MappingBehavior::hold);
+    model.togglePickerModifier(KeyModifier::ctrl);
+    model.togglePickerModifier(KeyModifier::alt);
+    model.togglePickerModifier(KeyModifier::alt);
+    model.togglePickerModifier(KeyModifier::shift);
+    EXPECT_EQ(options.count(), 5);
+    model.selectKey(KeyboardKey::c);
+    const MappingAction chord{KeyboardKey::c, KeyModifiers().with(KeyModifier::ctrl).with(KeyModifier::shift),
+                              MappingBehavior::hold};
+    EXPECT_EQ(store.action(GamepadButton::buttonB), chord);
+    EXPECT_FALSE(model.selectedGamepadButton().has_value());
+
+    // Another button starts from its own plain tap; B again from its chord.
+    model.setSelectedGamepadButton(GamepadButton::buttonX);
+    EXPECT_EQ(model.pickerBehavior(), MappingBehavior::tap);
+    EXPECT_TRUE(model.pickerModifiers().isEmpty());
+    model.selectMouseButton(MouseButton::right);
+    EXPECT_EQ(store.action(GamepadButton::buttonX),
+              (MappingAction{MouseButton::right, {}, MappingBehavior::tap}));
+    model.setSelectedGamepadButton(GamepadButton::buttonB);
+    EXPECT_EQ(model.pickerBehavior(), MappingBehavior::hold);
+    EXPECT_EQ(model.pickerModifiers(), chord.modifiers);
+    model.setSelectedGamepadButton(std::nullopt);
+
+    // Saved: a new store on the same file reads both back.
+    QSettingsStore reread(scratch.filePath());
+    MappingStore again(reread);
+    EXPECT_EQ(again.action(GamepadButton::buttonB), chord);
+    EXPECT_EQ(again.action(GamepadButton::buttonX),
+              (MappingAction{MouseButton::right, {}, MappingBehavior::tap}));
+}
+
+// The control interface's changes take the picker's path: stored and passed on while mapping is on.
+TEST_F(ContentViewModelTest, MappingChangesFromOutsideAreStoredAndPassedOn) {
+    model.setEnabled(true);
+    const MappingAction hold{KeyboardKey::w, {}, MappingBehavior::hold};
+    model.setMapping(GamepadButton::menu, hold);
+    EXPECT_EQ(store.action(GamepadButton::menu), hold);
+    EXPECT_EQ(logCount(QStringLiteral("🔄 已更新 9 个按键映射")), 2);
+    model.removeMapping(GamepadButton::menu);
+    EXPECT_FALSE(store.action(GamepadButton::menu));
+    EXPECT_EQ(logCount(kPushedEight), 2);
+}
+
 TEST_F(ContentViewModelTest, StoreChangesReachTheManagerOnlyWhileOn) {
     store.updateMapping(GamepadButton::menu, KeyboardKey::tab);  // a ninth record
     EXPECT_EQ(logCount(QStringLiteral("个按键映射")), 0);

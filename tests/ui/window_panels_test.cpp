@@ -7,8 +7,11 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FramedBox.h"
 #include "ui/HeaderView.h"
+#include "ui/KeyPickerCell.h"
 #include "ui/KeyPickerView.h"
 #include "ui/LanguageMenuButton.h"
+#include "ui/MappingListView.h"
+#include "ui/MappingRow.h"
 #include "ui/PanelTexts.h"
 #include "ui/RetroButton.h"
 #include "ui/RetroCard.h"
@@ -445,6 +448,48 @@ TEST_F(WindowPanelsTest, WindowCannotBeMadeSmallerThan1000By800) {
     EXPECT_FALSE(content().scrollArea()->horizontalScrollBar()->isVisible())
         << "at the minimum all fits across";
     EXPECT_TRUE(content().scrollArea()->verticalScrollBar()->isVisible()) << "the cards scroll";
+}
+
+// At the smallest window, in both languages: the key picker lies inside the window with every cell's name
+// whole, and the longest chord a row can show (a hold) stays in its key cell, cut short, the HOLD tag
+// whole beside it.
+TEST_F(WindowPanelsTest, ThePickerAndTheLongestChordFitTheSmallestWindow) {
+    store.updateMapping(GamepadButton::buttonA,
+                        MappingAction{KeyboardKey::deleteKey, KeyModifiers(0x0f), MappingBehavior::hold});
+    window->show();
+    window->resize(1000, 800);
+    model.setSelectedGamepadButton(GamepadButton::buttonA);
+    KeyPickerView* picker = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (picker = window->findChild<KeyPickerView*>()) && picker->isVisible(); }));
+    for (const AppLanguage language : {en, zh}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setLanguage(language);
+        processEventsFor(std::chrono::milliseconds(50));
+        const QRect inWindow(picker->mapTo(window.get(), QPoint(0, 0)), picker->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(inWindow));
+        for (const KeyPickerCell* cell : picker->findChildren<KeyPickerCell*>()) {
+            EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()),
+                      cell->width() - 2 * KeyPickerCell::kBorderWidth)
+                << cell->objectName().toStdString();
+        }
+    }
+    model.setSelectedGamepadButton(std::nullopt);
+    const MappingRow* row = content().findChild<MappingListView*>()->row(GamepadButton::buttonA);
+    for (const AppLanguage language : {en, zh}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setLanguage(language);
+        processEventsFor(std::chrono::milliseconds(50));
+        const auto* label = static_cast<const ElidedLabel*>(row->keyLabel());
+        EXPECT_EQ(label->text(), "CTRL+SHIFT+ALT+SUPER+" + displayName(KeyboardKey::deleteKey, language));
+        EXPECT_NE(label->displayedText(), label->text()) << "cut short";
+        EXPECT_TRUE(row->holdTag()->isVisible());
+        EXPECT_EQ(row->holdTag()->text(), language == en ? "HOLD" : "按住");
+        EXPECT_LE(row->holdTag()->fontMetrics().horizontalAdvance(row->holdTag()->text()),
+                  row->holdTag()->width());
+        EXPECT_LE(label->geometry().right(), row->holdTag()->geometry().left());
+        EXPECT_LE(row->holdTag()->geometry().right(), row->keyCell()->width());
+    }
 }
 
 TEST_F(WindowPanelsTest, ColumnsAtTheIdealWidth) {

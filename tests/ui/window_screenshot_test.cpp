@@ -44,6 +44,24 @@ TEST_F(WindowScreenshotTest, WholeWindowInEachLanguage) {
         // The background colour shows between the dots, left of the header.
         EXPECT_EQ(QColor(picture.pixel(5, 5)).rgb(), QColor(0xE0, 0xE0, 0xE0).rgb());
     }
+
+    // The key picker over the window at its smallest, for a button with a held chord.
+    store.updateMapping(
+        GamepadButton::buttonB,
+        MappingAction{KeyboardKey::c, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::hold});
+    store.updateMapping(GamepadButton::buttonY, MappingAction{MouseButton::left, {}, MappingBehavior::tap});
+    window->resize(1000, 800);
+    model.setSelectedGamepadButton(GamepadButton::buttonB);
+    for (const AppLanguage language : kAllAppLanguages) {
+        setLanguage(language);
+        processEventsFor(std::chrono::milliseconds(200));
+        const QString name = language == AppLanguage::chinese ? QStringLiteral("picker-zh.png")
+                                                              : QStringLiteral("picker-en.png");
+        EXPECT_TRUE(window->grab().save(directory.filePath(name))) << name.toStdString();
+    }
+    model.setSelectedGamepadButton(std::nullopt);
+    processEventsFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(window->grab().save(directory.filePath(QStringLiteral("window-chords.png"))));
 }
 
 }  // namespace

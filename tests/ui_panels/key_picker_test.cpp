@@ -83,7 +83,7 @@ TEST_F(KeyPickerTest, LaysOutSixGroupsAndMarksTabAsTheFirstCellOfActionsSecondRo
     std::vector<KeyboardKey> shown;
     for (const auto& row : groups[0]) {
         for (const KeyPickerCell* cell : row) {
-            shown.push_back(cell->key());
+            shown.push_back(*cell->key());
         }
     }
     EXPECT_EQ(shown, action);
@@ -149,11 +149,59 @@ TEST_F(KeyPickerTest, TitlesAndKeyNamesFollowTheLanguage) {
     localization.setCurrentLanguage(AppLanguage::chinese);
     EXPECT_EQ(view.titleText(), "选择按键::" + chineseName(GamepadButton::leftShoulder));
     for (const KeyPickerCell* cell : view.cells()) {
-        EXPECT_EQ(cell->text(), chineseName(cell->key()).toUpper());
+        EXPECT_EQ(cell->text(), chineseName(*cell->key()).toUpper());
     }
     auto* action = view.findChild<QWidget*>("keyPickerGroup.ACTION")->findChild<ThemedLabel*>();
     EXPECT_EQ(action->text(), "> 动作");
     EXPECT_EQ(close->text(), "[X]");
+}
+
+TEST_F(KeyPickerTest, TheModeModifierAndMouseRowsInEachLanguage) {
+    KeyPickerView view(
+        GamepadButton::buttonA, KeyPickerView::Target(MouseButton::right), [](KeyboardKey) {}, localization);
+    const auto text = [&](const char* name) {
+        return view.findChild<KeyPickerCell*>(QString::fromLatin1(name))->text();
+    };
+    const auto title = [&](const char* section) {
+        return view.findChild<QWidget*>(QString::fromLatin1(section))->findChild<ThemedLabel*>()->text();
+    };
+    const struct {
+        AppLanguage language;
+        QStringList cells;
+        QStringList titles;
+    } cases[] = {
+        {AppLanguage::english,
+         {"TAP", "HOLD", "CTRL", "SHIFT", "ALT", "SUPER", "LEFT", "RIGHT", "MIDDLE"},
+         {"> MODE", "> MODIFIER", "> MOUSE"}},
+        {AppLanguage::chinese,
+         {"点按", "按住", "CTRL", "SHIFT", "ALT", "SUPER", "左键", "右键", "中键"},
+         {"> 模式", "> 修饰键", "> 鼠标"}},
+    };
+    for (const auto& c : cases) {
+        localization.setCurrentLanguage(c.language);
+        const QStringList cells = {text("keyPickerMode.tap"),         text("keyPickerMode.hold"),
+                                   text("keyPickerModifier.ctrl"),    text("keyPickerModifier.shift"),
+                                   text("keyPickerModifier.alt"),     text("keyPickerModifier.super"),
+                                   text("keyPickerCell.mouse-left"),  text("keyPickerCell.mouse-right"),
+                                   text("keyPickerCell.mouse-middle")};
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(QStringList({title("keyPickerModeRow"), title("keyPickerModifierRow"),
+                               title("keyPickerGroup.MOUSE")}),
+                  c.titles);
+    }
+    // The button's mouse target is marked, no key; showOptions marks the mode and modifiers.
+    EXPECT_TRUE(view.findChild<KeyPickerCell*>("keyPickerCell.mouse-right")->isCurrent());
+    EXPECT_TRUE(std::none_of(view.cells().begin(), view.cells().end(),
+                             [](const KeyPickerCell* cell) { return cell->isCurrent(); }));
+    view.showOptions(MappingBehavior::hold, KeyModifiers().with(KeyModifier::alt));
+    std::vector<QString> marked;
+    for (const KeyPickerCell* cell : view.otherCells()) {
+        if (cell->isCurrent()) {
+            marked.push_back(cell->objectName());
+        }
+    }
+    EXPECT_EQ(marked, (std::vector<QString>{"keyPickerMode.hold", "keyPickerModifier.alt",
+                                            "keyPickerCell.mouse-right"}));
 }
 
 class KeyPickerSheetTest : public ObjectGraphFixture {
@@ -191,6 +239,45 @@ TEST_F(KeyPickerSheetTest, ChoosingAKeyStoresItAndCloses) {
     EXPECT_EQ(model.selectedGamepadButton(), std::nullopt);
     EXPECT_EQ(sheet.view(), nullptr);
     EXPECT_TRUE(sheet.isHidden());
+}
+
+// The mode and modifiers clicked are shown at once and go with the key clicked next, which still stores
+// at once and closes the picker; a mouse button likewise.
+TEST_F(KeyPickerSheetTest, ModeAndModifiersClickedGoWithTheKeyOrMouseButtonChosen) {
+    KeyPickerView* picker = openPicker(GamepadButton::buttonB);
+    ASSERT_NE(picker, nullptr);
+    const auto cell = [&](const char* name) {
+        return picker->findChild<KeyPickerCell*>(QString::fromLatin1(name));
+    };
+    EXPECT_TRUE(cell("keyPickerMode.tap")->isCurrent());
+    QTest::mouseClick(cell("keyPickerMode.hold"), Qt::LeftButton);
+    QTest::mouseClick(cell("keyPickerModifier.ctrl"), Qt::LeftButton);
+    QTest::mouseClick(cell("keyPickerModifier.super"), Qt::LeftButton);
+    QTest::mouseClick(cell("keyPickerModifier.super"), Qt::LeftButton);
+    EXPECT_TRUE(cell("keyPickerMode.hold")->isCurrent());
+    EXPECT_FALSE(cell("keyPickerMode.tap")->isCurrent());
+    EXPECT_TRUE(cell("keyPickerModifier.ctrl")->isCurrent());
+    EXPECT_FALSE(cell("keyPickerModifier.super")->isCurrent());
+    EXPECT_EQ(picker->findChild<KeyPickerCell*>("keyPickerModifier.ctrl")->fill(),
+              AppTheme::secondaryAccent());
+    QTest::mouseClick(cell("keyPickerCell.c"), Qt::LeftButton);
+    EXPECT_EQ(store.action(GamepadButton::buttonB),
+              (MappingAction{KeyboardKey::c, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::hold}));
+    EXPECT_EQ(sheet.view(), nullptr);
+
+    picker = openPicker(GamepadButton::menu);
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker->findChild<KeyPickerCell*>("keyPickerCell.mouse-middle"), Qt::LeftButton);
+    EXPECT_EQ(store.action(GamepadButton::menu),
+              (MappingAction{MouseButton::middle, {}, MappingBehavior::tap}));
+    EXPECT_EQ(sheet.view(), nullptr);
+
+    // Reopened, the picker shows the button's hold and modifier.
+    picker = openPicker(GamepadButton::buttonB);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerMode.hold")->isCurrent());
+    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerModifier.ctrl")->isCurrent());
+    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerCell.c")->isCurrent());
 }
 
 TEST_F(KeyPickerSheetTest, TheCurrentKeyIsMarkedWhenThePickerOpens) {

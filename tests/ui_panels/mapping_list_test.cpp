@@ -118,6 +118,40 @@ TEST_F(MappingListTest, RowTextsFollowTheStoreAndTheLanguage) {
     }
 }
 
+TEST_F(MappingListTest, ChordsMouseButtonsAndHoldsAreNamedInEachLanguage) {
+    store.updateMapping(
+        GamepadButton::buttonB,
+        MappingAction{KeyboardKey::c, KeyModifiers().with(KeyModifier::shift).with(KeyModifier::ctrl),
+                      MappingBehavior::tap});
+    store.updateMapping(GamepadButton::buttonX,
+                        MappingAction{KeyboardKey::returnKey, {}, MappingBehavior::hold});
+    store.updateMapping(
+        GamepadButton::buttonY,
+        MappingAction{MouseButton::left, KeyModifiers().with(KeyModifier::alt), MappingBehavior::hold});
+    const struct {
+        GamepadButton button;
+        AppLanguage language;
+        const char* label;
+        bool held;
+    } cases[] = {
+        {GamepadButton::buttonA, AppLanguage::english, "SPACE", false},
+        {GamepadButton::buttonB, AppLanguage::english, "CTRL+SHIFT+C", false},
+        {GamepadButton::buttonB, AppLanguage::chinese, "CTRL+SHIFT+C", false},
+        {GamepadButton::buttonX, AppLanguage::english, "ENTER", true},
+        {GamepadButton::buttonX, AppLanguage::chinese, "回车", true},
+        {GamepadButton::buttonY, AppLanguage::english, "ALT+MOUSE_LEFT", true},
+        {GamepadButton::buttonY, AppLanguage::chinese, "ALT+鼠标左键", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        localization.setCurrentLanguage(c.language);
+        const MappingRow* row = view.row(c.button);
+        EXPECT_EQ(row->keyLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(row->holdTag()->isVisible(), c.held);
+        EXPECT_EQ(row->holdTag()->text(), localized(c.language, "HOLD", "按住"));
+    }
+}
+
 TEST_F(MappingListTest, TheLastPressedButtonsRowAloneIsHighlighted) {
     EXPECT_TRUE(highlightedRows(view).empty());
     auto pad = connectController("Xbox Wireless Controller", "Xbox One");
