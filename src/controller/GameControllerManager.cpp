@@ -5,6 +5,7 @@
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
 #include "model/LocalizationManager.h"
+#include "output/ActionName.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
@@ -14,15 +15,6 @@
 #include <QSysInfo>
 
 namespace msg = controller_messages;
-
-namespace {
-
-// What a mapping sends.
-MappingAction actionOf(const ButtonMapping& mapping) {
-    return MappingAction::tapOf(mapping.keyboardKey);
-}
-
-}  // namespace
 
 GameControllerManager::GameControllerManager(ControllerManagerServices services, QObject* parent)
     : QObject(parent),
@@ -204,7 +196,8 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
                    msg::unmapped(buttonName));
         return;
     }
-    const QString keyName = displayName(*key, language);
+    const MappingAction& action = *m_actions[indexOf(button)];
+    const QString keyName = actionName(action, language);
     addLog(msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
     queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
@@ -216,7 +209,6 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
         return;
     }
     addLog(msg::sending(buttonName, keyName));
-    const MappingAction& action = *m_actions[indexOf(button)];
     if (action.behavior == MappingBehavior::hold && profile && profile->isPressed(button)) {
         // Down from now until the button's release reaches its handler.
         m_services.keyboard.beginHold(action, {profile, button});
@@ -225,7 +217,7 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
         // now is one tap.
         m_services.keyboard.tapAction(action, profile);
     }
-    postToMain(this, [this, key, message = msg::sent(buttonName, keyName)] {
+    postToMain(this, [this, key = action.key(), message = msg::sent(buttonName, keyName)] {
         m_lastKeyboardKeyPressed = key;
         emit lastKeyboardKeyPressedChanged();
         m_debugMessage = message;
@@ -238,7 +230,7 @@ void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings)
     ActionTable actions{};
     for (const ButtonMapping& mapping : mappings) {
         keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
-        actions[indexOf(mapping.gamepadButton)] = actionOf(mapping);
+        actions[indexOf(mapping.gamepadButton)] = mapping.action();
     }
     // A held button whose mapping changes lets go of what the old one holds.
     for (GamepadButton button : kAllGamepadButtons) {

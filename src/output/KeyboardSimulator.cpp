@@ -1,6 +1,7 @@
 #include "output/KeyboardSimulator.h"
 
 #include "model/LocalizationManager.h"
+#include "output/ActionName.h"
 #include "output/OutputMessages.h"
 #include "platform/InputOutput.h"
 #include "platform/PrintLine.h"
@@ -13,47 +14,6 @@ namespace {
 
 // Each tap takes at least its hold, so this many taps ahead are a wait of at least kMaxWait.
 constexpr std::size_t kMaxTapsAhead = KeyboardSimulator::kMaxWait / KeyboardSimulator::kHold;
-
-QString mouseButtonName(MouseButton button, AppLanguage language) {
-    const bool chinese = language == AppLanguage::chinese;
-    switch (button) {
-        case MouseButton::left:
-            return chinese ? QStringLiteral("鼠标左键") : QStringLiteral("Left Mouse Button");
-        case MouseButton::right:
-            return chinese ? QStringLiteral("鼠标右键") : QStringLiteral("Right Mouse Button");
-        case MouseButton::middle:
-            return chinese ? QStringLiteral("鼠标中键") : QStringLiteral("Middle Mouse Button");
-    }
-    return {};
-}
-
-QString modifierName(KeyModifier modifier) {
-    switch (modifier) {
-        case KeyModifier::ctrl:
-            return QStringLiteral("Ctrl");
-        case KeyModifier::shift:
-            return QStringLiteral("Shift");
-        case KeyModifier::alt:
-            return QStringLiteral("Alt");
-        case KeyModifier::super:
-            return QStringLiteral("Super");
-    }
-    return {};
-}
-
-// "Ctrl+Shift+C", "Alt+鼠标左键": the modifiers in pressing order, then the target.
-QString actionName(const MappingAction& action, AppLanguage language) {
-    QString name;
-    for (KeyModifier modifier : kAllKeyModifiers) {
-        if (action.modifiers.contains(modifier)) {
-            name += modifierName(modifier) + QLatin1Char('+');
-        }
-    }
-    if (const auto key = action.key()) {
-        return name + displayName(*key, language);
-    }
-    return name + mouseButtonName(*action.mouseButton(), language);
-}
 
 // The hold's down and up, when the backend posted them all (or failed at some).
 void printDownLines(bool posted) {
