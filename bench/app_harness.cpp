@@ -8,7 +8,8 @@
 //   --menu-bar   click menu-bar mode on
 //   --press-on-input  press and release A on the virtual controller for every line read on standard
 //                input, one press every 20 ms (the signal tests hold a tap this way; many lines at once
-//                are a storm of presses faster than the taps)
+//                are a storm of presses faster than the taps); the lines "down" and "up" instead hold A
+//                down and let it go
 #include "app/SingleInstance.h"
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
@@ -23,7 +24,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
     };
     QObject::connect(&presser, &QTimer::timeout, pressNext);
+    QByteArray lines;  // what has been read of the line in progress
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     input.setEnabled(pressOnInput && virtualPad);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -100,8 +101,17 @@ int main(int argc, char** argv) {
             input.setEnabled(false);
             return;
         }
-        pressesWanted += static_cast<int>(std::count(bytes, bytes + got, '\n'));
-        if (!presser.isActive()) {
+        lines.append(bytes, static_cast<qsizetype>(got));
+        for (qsizetype end = lines.indexOf('\n'); end >= 0; end = lines.indexOf('\n')) {
+            const QByteArray line = lines.left(end);
+            lines.remove(0, end + 1);
+            if (line == "down" || line == "up") {
+                virtualPad->setButton(GamepadButton::buttonA, line == "down");
+            } else {
+                ++pressesWanted;
+            }
+        }
+        if (pressesWanted > 0 && !presser.isActive()) {
             presser.start();
             pressNext();
         }

@@ -5,12 +5,14 @@
 #include "support/XKeyReceiver.h"
 
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,10 +89,10 @@ struct RunningProgram {
 
     // The program's own command line, run beside it: the instance running takes the request over D-Bus
     // and has carried it out when the command ends.
-    bool runCommand(const QString& option) {
+    bool runCommand(const QStringList& arguments) {
         QProcess command;
         command.setProcessEnvironment(program->environment());
-        command.start(QStringLiteral(ZANDREL_PROGRAM), {option});
+        command.start(QStringLiteral(ZANDREL_PROGRAM), arguments);
         const bool done = command.waitForFinished(20000) && command.exitCode() == 0;
         EXPECT_TRUE(done) << command.readAll().toStdString();
         return done;
@@ -189,7 +191,7 @@ TEST(TerminationStress, MappingSwitchedOffOrTheProgramEndingInAStormStopsTheTaps
         ASSERT_TRUE(run.startAStorm(250));
         const auto stoppedAt = std::chrono::steady_clock::now();
         if (switchOff) {
-            ASSERT_TRUE(run.runCommand(QStringLiteral("--toggle")));
+            ASSERT_TRUE(run.runCommand({QStringLiteral("--toggle")}));
         } else {
             run.program->signal(SIGTERM);
             ASSERT_TRUE(run.program->waitForExit(20s));
@@ -206,5 +208,64 @@ TEST(TerminationStress, MappingSwitchedOffOrTheProgramEndingInAStormStopsTheTaps
             run.program->signal(SIGTERM);
             ASSERT_TRUE(run.program->waitForExit(20s));
         }
+    }
+}
+
+// A held button mapped to a hold: whatever ends the program, or switches mapping off, the key comes up
+// exactly once while the button is still down.
+TEST(TerminationStress, AKeyHeldByAHoldComesUpOnceWhateverEndsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(RunningProgram&)> end;
+        int exitCode;  // -1: died of a signal; 1: still running (mapping off); 2: stopped
+    };
+    const Case cases[] = {
+        {"SIGTERM", [](RunningProgram& run) { run.program->signal(SIGTERM); }, 0},
+        {"SIGINT", [](RunningProgram& run) { run.program->signal(SIGINT); }, 0},
+        {"SIGHUP", [](RunningProgram& run) { run.program->signal(SIGHUP); }, 0},
+        {"Quit over D-Bus", [](RunningProgram& run) { run.runCommand({QStringLiteral("--quit")}); }, 0},
+        {"a second signal",
+         [](RunningProgram& run) {
+             run.program->signal(SIGTERM);
+             run.program->signal(SIGINT);
+         },
+         -1},
+        {"mapping off over D-Bus", [](RunningProgram& run) { run.runCommand({QStringLiteral("--toggle")}); },
+         1},
+        {"Ctrl-Z", [](RunningProgram& run) { run.program->signal(SIGTSTP); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningProgram run;
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(
+            run.runCommand({QStringLiteral("--map"), QStringLiteral("buttonA=b"), QStringLiteral("--hold")}));
+        run.program->write("down\n");
+        ASSERT_TRUE(run.receiver.waitForEvents(Type::keyPress, 1, 10s));
+        c.end(run);
+        EXPECT_TRUE(run.receiver.waitForEvents(Type::keyRelease, 1, 10s));
+        if (c.exitCode == 2) {
+            // Continued, nothing is pressed again; a press after it is a hold as before.
+            run.program->signal(SIGCONT);
+            run.program->write("up\ndown\n");
+            EXPECT_TRUE(run.receiver.waitForEvents(Type::keyPress, 2, 10s)) << "the program goes on";
+            run.program->write("up\n");
+            EXPECT_TRUE(run.receiver.waitForEvents(Type::keyRelease, 2, 10s));
+        }
+        if (c.exitCode > 0) {
+            // The button's release sends nothing more.
+            run.program->write("up\n");
+            run.program->signal(SIGTERM);
+        }
+        ASSERT_TRUE(run.program->waitForExit(20s));
+        if (c.exitCode <= 0) {
+            EXPECT_EQ(run.program->exitCode(), c.exitCode) << qPrintable(run.program->output());
+        }
+        run.receiver.settle();
+        const auto releases = run.receiver.events(Type::keyRelease);
+        ASSERT_FALSE(releases.empty());
+        EXPECT_EQ(run.receiver.events().back().type, Type::keyRelease) << "the key left down";
+        // The X server's autorepeat adds a release-and-press pair per repeat; the program adds one up.
+        EXPECT_EQ(run.receiver.events(Type::keyPress).size(), releases.size());
     }
 }
