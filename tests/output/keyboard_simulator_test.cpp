@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -340,6 +342,76 @@ TEST_F(KeyboardSimulatorTest, ATapWhoseKeyWasLetGoOfMeanwhilePostsNoSecondKeyUp)
     const auto events = output.events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].kind, Kind::keyUp);
+}
+
+TEST_F(KeyboardSimulatorTest, AHoldHasLinesOfItsOwnAndEndsOnceEvenWhenATapSharesItsKey) {
+    CapturedStdout captured;
+    KeyboardSimulator simulator(output, localization);
+    const KeyboardSimulator::HoldSource hold{&output, GamepadButton::buttonB};
+    const MappingAction holdB{KeyboardKey::b, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::hold};
+    simulator.beginHold(holdB, hold);
+    EXPECT_TRUE(simulator.isHolding(hold));
+    // A tap of the held key neither presses it again nor lets it go.
+    simulator.pressKey(KeyboardKey::b);
+    simulator.waitUntilIdle();
+    simulator.endHold(hold);
+    simulator.endHold(hold);
+    EXPECT_FALSE(simulator.isHolding(hold));
+
+    const auto events = output.events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, Kind::modifierDown);
+    EXPECT_EQ(events[1].kind, Kind::keyDown);
+    EXPECT_EQ(events[2].kind, Kind::keyUp);
+    EXPECT_EQ(events[3].kind, Kind::modifierUp);
+    const QStringList lines = captured.lines();
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{QStringLiteral("🔒 开始按住: Ctrl+B"), QStringLiteral("✅ CGEvent 按下事件创建成功"),
+                           QStringLiteral("✅ 已发送按键按下事件 (.cgSessionEventTap)")}));
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{QStringLiteral("🔓 松开按住: Ctrl+B"), QStringLiteral("✅ CGEvent 释放事件创建成功"),
+                           QStringLiteral("✅ 已发送按键释放事件 (.cgSessionEventTap)"),
+                           QStringLiteral("🏁 按住结束")}));
+}
+
+TEST_F(KeyboardSimulatorTest, HoldsEndByControllerByButtonAndAllTogether) {
+    KeyboardSimulator simulator(output, localization);
+    int first = 0;
+    int second = 0;
+    const auto holdAll = [&] {
+        simulator.beginHold(MappingAction{KeyboardKey::a, {}, MappingBehavior::hold},
+                            {&first, GamepadButton::buttonA});
+        simulator.beginHold(MappingAction{MouseButton::right, {}, MappingBehavior::hold},
+                            {&first, GamepadButton::buttonB});
+        simulator.beginHold(MappingAction{KeyboardKey::c, {}, MappingBehavior::hold},
+                            {&second, GamepadButton::buttonA});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        int stillHeld;
+    };
+    const Case cases[] = {
+        {"one controller", [&] { simulator.endHolds(&first); }, 1},
+        {"one button", [&] { simulator.endHolds(GamepadButton::buttonA); }, 1},
+        {"all", [&] { simulator.endAllHolds(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator.endAllHolds();
+        output.clear();
+        holdAll();
+        c.end();
+        const int held = simulator.isHolding({&first, GamepadButton::buttonA}) +
+                         simulator.isHolding({&first, GamepadButton::buttonB}) +
+                         simulator.isHolding({&second, GamepadButton::buttonA});
+        EXPECT_EQ(held, c.stillHeld);
+        const auto events = output.events();
+        const auto ups = std::count_if(events.begin(), events.end(), [](const auto& event) {
+            return event.kind == Kind::keyUp || event.kind == Kind::mouseUp;
+        });
+        EXPECT_EQ(ups, 3 - c.stillHeld);
+    }
 }
 
 }  // namespace
