@@ -41,11 +41,6 @@ void HeldOutput::releaseAllThen(const std::function<void()>& then) {
     }
 }
 
-bool HeldOutput::isAnythingHeld() const {
-    std::lock_guard lock(m_mutex);
-    return !m_holds.empty();
-}
-
 bool HeldOutput::isHeldLocked(const OutputTarget& target) const {
     return std::any_of(m_holds.begin(), m_holds.end(),
                        [&](const Hold& held) { return held.target == target; });

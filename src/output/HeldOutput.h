@@ -46,8 +46,6 @@ public:
     // releaseAll(), then `then` before anything can be pressed again (the lock is held through both).
     void releaseAllThen(const std::function<void()>& then);
 
-    bool isAnythingHeld() const;
-
 private:
     struct Hold {
         OutputTarget target;
@@ -59,7 +57,7 @@ private:
     void releaseAllLocked();
 
     InputOutput& m_output;  // thread-safe by its contract
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::vector<Hold> m_holds;  // guarded by m_mutex
     Holder m_lastHolder = 0;    // guarded by m_mutex
 };

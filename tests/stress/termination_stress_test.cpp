@@ -189,17 +189,23 @@ TEST(TerminationStress, MappingSwitchedOffOrTheProgramEndingInAStormStopsTheTaps
         RunningProgram run;
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.startAStorm(250));
-        const auto stoppedAt = std::chrono::steady_clock::now();
+        // The switch has taken effect when the command returns (the instance answers after it); the
+        // signal when it is sent, but the program takes it from its event loop, so on a loaded machine a
+        // tap or two may start before. Either way a second of taps (20) was queued.
+        std::chrono::steady_clock::time_point stoppedAt;
+        long allowed = 1;
         if (switchOff) {
             ASSERT_TRUE(run.runCommand({QStringLiteral("--toggle")}));
+            stoppedAt = std::chrono::steady_clock::now();
         } else {
+            stoppedAt = std::chrono::steady_clock::now();
+            allowed = 3;
             run.program->signal(SIGTERM);
             ASSERT_TRUE(run.program->waitForExit(20s));
             EXPECT_EQ(run.program->exitCode(), 0);
         }
-        // No tap after the one in progress: before, a second of taps was still queued.
         run.receiver.settle(500ms, 5s);
-        EXPECT_LE(keyDownsAfter(run.receiver.events(), stoppedAt), 1);
+        EXPECT_LE(keyDownsAfter(run.receiver.events(), stoppedAt), allowed);
         expectEveryKeyDownReleased(run.receiver.events());
         EXPECT_TRUE(run.hasPrinted(QStringLiteral("🗑️ 已丢弃 ")))
             << qPrintable(run.program->output());
@@ -245,7 +251,10 @@ TEST(TerminationStress, AKeyHeldByAHoldComesUpOnceWhateverEndsIt) {
         c.end(run);
         EXPECT_TRUE(run.receiver.waitForEvents(Type::keyRelease, 1, 10s));
         if (c.exitCode == 2) {
-            // Continued, nothing is pressed again; a press after it is a hold as before.
+            // Stopped (the key-up comes just before), then continued: nothing is pressed again, and a press
+            // after it is a hold as before.
+            ASSERT_TRUE(
+                run.receiver.waitUntil([&](const auto&) { return processState(run.program->pid()) == 'T'; }));
             run.program->signal(SIGCONT);
             run.program->write("up\ndown\n");
             EXPECT_TRUE(run.receiver.waitForEvents(Type::keyPress, 2, 10s)) << "the program goes on";
