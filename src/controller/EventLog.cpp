@@ -4,14 +4,23 @@
 #include "platform/MainQueue.h"
 #include "platform/PrintLine.h"
 
-void EventLog::add(const QString& message) {
+QString EventLog::write(const QString& message) {
+    // The stamp too under the lock: the C library's time-zone state that it reads is guarded by a lock
+    // of the library's own, which ThreadSanitizer cannot see.
+    std::lock_guard lock(m_writing);
     const QString entry = logEntry(message);
     printLine(entry);
-    postToMain(this, [this, entry] {
-        m_entries.prepend(entry);
-        if (m_entries.size() > kCapacity) {
-            m_entries.resize(kCapacity);
-        }
-        emit changed();
-    });
+    return entry;
+}
+
+void EventLog::keep(const QString& entry) {
+    m_entries.prepend(entry);
+    if (m_entries.size() > kCapacity) {
+        m_entries.resize(kCapacity);
+    }
+    emit changed();
+}
+
+void EventLog::add(const QString& message) {
+    postToMain(this, [this, entry = write(message)] { keep(entry); });
 }

@@ -44,7 +44,16 @@ QString mediumTimeOfDay(const QTime& time, const QLocale& locale) {
 }
 
 QString logEntry(const QString& message) {
-    return QStringLiteral("[%1] %2").arg(mediumTimeOfDay(QTime::currentTime()), message);
+    // Making the format takes a regular expression, and entries are made on the press path: each thread
+    // keeps the format of the last locale it saw.
+    thread_local QLocale formatLocale = QLocale::c();
+    thread_local QString format;
+    const QLocale locale = QLocale::system();
+    if (format.isEmpty() || locale != formatLocale) {
+        formatLocale = locale;
+        format = mediumTimeFormat(locale);
+    }
+    return QStringLiteral("[%1] %2").arg(locale.toString(QTime::currentTime(), format), message);
 }
 
 QString withControlCharactersReplaced(const QString& text) {

@@ -9,9 +9,7 @@
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
-#include "platform/MainQueue.h"
 
-#include <QPointer>
 #include <QSysInfo>
 
 namespace msg = controller_messages;
@@ -22,14 +20,23 @@ GameControllerManager::GameControllerManager(ControllerManagerServices services,
       m_joystickMouseController(new JoystickMouseController(services.output, this)),
       m_poller([this](GamepadButton button) { handlePolledPress(button); }) {
     connect(&m_eventLog, &EventLog::changed, this, &GameControllerManager::debugLogsChanged);
+    m_poller.table().publish(DispatchSnapshot::of({}, m_services.localization.currentLanguage()));
+    connect(&m_services.localization, &LocalizationManager::currentLanguageChanged, this,
+            [this](AppLanguage language) {
+                DispatchSnapshot snapshot = *m_poller.table().snapshot();
+                snapshot.language = language;
+                m_poller.table().publish(std::move(snapshot));
+            });
     addLog(msg::appStarted());
     check360ControllerDriver();
     checkAccessibilityPermission();
     m_services.controllers.addObserver(this);
+    m_services.controllers.setButtonEdgeObserver(this);
     checkForControllers();
 }
 
 GameControllerManager::~GameControllerManager() {
+    m_services.controllers.setButtonEdgeObserver(nullptr);
     m_poller.stop();
     if (m_probe) {
         m_probe->stop();
@@ -70,7 +77,7 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
         return;
     }
     m_currentController.reset();
-    postToMain(this, [this] {
+    m_mainQueue.post([this] {
         m_isControllerConnected = false;
         emit isControllerConnectedChanged();
         m_connectedControllerName.clear();
@@ -101,7 +108,7 @@ void GameControllerManager::connectToController(const std::shared_ptr<Controller
     addLog(msg::attached(withControlCharactersReplaced(name)));
     addLog(msg::productCategory(withControlCharactersReplaced(category)));
     addLog(msg::identifiedType(logName(type)));
-    postToMain(this, [this, name, category] {
+    m_mainQueue.post([this, name, category] {
         m_isControllerConnected = true;
         emit isControllerConnectedChanged();
         m_connectedControllerName = name;
@@ -137,113 +144,114 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
     m_joystickMouseController->setup(gamepad);
     addLog(msg::stickMouseConfigured());
     // Presses that ended before the first attach of the profile never fire; one still held is sent at the
-    // first tick with mapping on.
+    // first tick with mapping on. From here on the press observer dispatches the profile's presses too.
     startPolling(gamepad);
-
-    const GamepadProfile* profile = gamepad.get();
-    for (GamepadButton button : kAllGamepadButtons) {
-        if (!gamepad->hasElement(button)) {
-            continue;
-        }
-        // The profile owns its handlers, so the handler refers to it by address only.
-        gamepad->setPressedChangedHandler(
-            button, [manager = QPointer(this), profile, button](const ButtonChange& change) {
-                if (!manager) {
-                    return;
-                }
-                if (change.pressed) {
-                    manager->handlePressEvent(profile, button, change.pressSerial);
-                } else {
-                    manager->m_services.keyboard.endHold({profile, button});
-                }
-            });
-        if (button == GamepadButton::buttonA) {
-            addLog(msg::buttonAHandlerInstalled());
-        }
+    if (gamepad->hasElement(GamepadButton::buttonA)) {
+        addLog(msg::buttonAHandlerInstalled());
     }
 }
 
 // --- Dispatch ----------------------------------------------------------------------------------------
 
-void GameControllerManager::handlePressEvent(const GamepadProfile* profile, GamepadButton button,
-                                             std::uint64_t serial) {
+void GameControllerManager::buttonChanged(const GamepadProfile& profile, GamepadButton button,
+                                          const ButtonChange& change) {
+    // A release ends the button's hold, if it has one; the readable state says released already.
+    if (!change.pressed) {
+        m_services.keyboard.endHold({&profile, button});
+        return;
+    }
+    FollowUp followUp;
     if (button == GamepadButton::buttonA) {
-        addLog(msg::buttonAEvent());
+        log(followUp, msg::buttonAEvent());
     }
-    // A controller attached earlier keeps its handlers; no poller watches it, so its handlers claim all
-    // its presses.
-    if (m_poller.table().claimPress(profile, button, serial)) {
-        handleButtonPress(button, profile);
+    // Profiles the table does not track (never attached, or gone) claim nothing. A controller attached
+    // earlier stays tracked: no poller watches it, so this route claims all its presses.
+    if (const PressDispatchTable::Snapshot snapshot =
+            m_poller.table().claimPress(&profile, button, change.pressSerial)) {
+        handleButtonPress(button, &profile, *snapshot, followUp);
     }
+    post(std::move(followUp));
 }
 
 void GameControllerManager::handlePolledPress(GamepadButton button) {
-    addLog(msg::polledPress(displayName(button, m_services.localization.currentLanguage())));
-    handleButtonPress(button, m_polledGamepad.get());
+    const PressDispatchTable::Snapshot snapshot = m_poller.table().snapshot();
+    FollowUp followUp;
+    log(followUp, msg::polledPress(displayName(button, snapshot->language)));
+    handleButtonPress(button, m_polledGamepad.get(), *snapshot, followUp);
+    post(std::move(followUp));
 }
 
-void GameControllerManager::handleButtonPress(GamepadButton button, const GamepadProfile* profile) {
-    const AppLanguage language = m_services.localization.currentLanguage();
+void GameControllerManager::handleButtonPress(GamepadButton button, const GamepadProfile* profile,
+                                              const DispatchSnapshot& snapshot, FollowUp& followUp) {
+    const AppLanguage language = snapshot.language;
     const QString buttonName = displayName(button, language);
-    addLog(msg::pressed(buttonName));
-    queueWrite(&GameControllerManager::m_lastButtonPressed, &GameControllerManager::lastButtonPressedChanged,
-               std::optional(button));
+    log(followUp, msg::pressed(buttonName));
+    write(followUp, &GameControllerManager::m_lastButtonPressed,
+          &GameControllerManager::lastButtonPressedChanged, std::optional(button));
 
-    const std::optional<KeyboardKey> key = m_poller.table().keyFor(button);
-    if (!key) {
-        addLog(msg::unmapped(buttonName));
-        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-                   msg::unmapped(buttonName));
+    const std::optional<MappingAction>& action = snapshot.actions[indexOf(button)];
+    if (!action) {
+        log(followUp, msg::unmapped(buttonName));
+        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+              msg::unmapped(buttonName));
         return;
     }
-    const MappingAction& action = *m_actions[indexOf(button)];
-    const QString keyName = actionName(action, language);
-    addLog(msg::mapped(buttonName, keyName));
+    const QString keyName = actionName(*action, language);
+    log(followUp, msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
-    queueWrite(&GameControllerManager::m_hasAccessibilityPermission,
-               &GameControllerManager::hasAccessibilityPermissionChanged, granted);
+    write(followUp, &GameControllerManager::m_hasAccessibilityPermission,
+          &GameControllerManager::hasAccessibilityPermissionChanged, granted);
     if (!granted) {
-        addLog(msg::permissionMissing());
-        queueWrite(&GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-                   msg::permissionNeeded());
+        log(followUp, msg::permissionMissing());
+        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+              msg::permissionNeeded());
         return;
     }
-    addLog(msg::sending(buttonName, keyName));
-    if (action.behavior == MappingBehavior::hold && profile && profile->isPressed(button)) {
-        // Down from now until the button's release reaches its handler.
-        m_services.keyboard.beginHold(action, {profile, button});
-    } else {
-        // Returns at once: the tap runs on the keyboard's output thread. A hold whose press is over by
-        // now is one tap.
-        m_services.keyboard.tapAction(action, profile);
+    log(followUp, msg::sending(buttonName, keyName));
+    // A hold is down from now until the button's release edge, unless that edge has come already (the
+    // poller's route runs late); then, and for a tap, one tap: it returns at once and runs on the
+    // keyboard's output thread.
+    const bool held = action->behavior == MappingBehavior::hold && profile &&
+                      m_services.keyboard.beginHold(*action, {profile, button},
+                                                    [profile, button] { return profile->isPressed(button); });
+    if (!held) {
+        m_services.keyboard.tapAction(*action, profile);
     }
-    postToMain(this, [this, key = action.key(), message = msg::sent(buttonName, keyName)] {
-        m_lastKeyboardKeyPressed = key;
-        emit lastKeyboardKeyPressedChanged();
-        m_debugMessage = message;
-        emit debugMessageChanged();
+    write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
+          &GameControllerManager::lastKeyboardKeyPressedChanged, action->key());
+    write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
+          msg::sent(buttonName, keyName));
+}
+
+void GameControllerManager::log(FollowUp& followUp, const QString& message) {
+    followUp.push_back([this, entry = m_eventLog.write(message)] { m_eventLog.keep(entry); });
+}
+
+void GameControllerManager::post(FollowUp followUp) {
+    if (followUp.empty()) {
+        return;
+    }
+    m_mainQueue.post([followUp = std::move(followUp)] {
+        for (const auto& step : followUp) {
+            step();
+        }
     });
 }
 
 void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings) {
-    PressDispatchTable::KeyTable keys{};
-    ActionTable actions{};
-    for (const ButtonMapping& mapping : mappings) {
-        keys[indexOf(mapping.gamepadButton)] = mapping.keyboardKey;
-        actions[indexOf(mapping.gamepadButton)] = mapping.action();
-    }
-    // A held button whose mapping changes lets go of what the old one holds.
+    const PressDispatchTable::Snapshot before = m_poller.table().snapshot();
+    DispatchSnapshot after = DispatchSnapshot::of(mappings, before->language);
+    // A held button whose mapping changes (or goes, as all do when mapping goes off) lets go of what the old
+    // one holds; the taps still queued are not wanted once mapping is off, whichever switch turned it off.
     for (GamepadButton button : kAllGamepadButtons) {
-        if (actions[indexOf(button)] != m_actions[indexOf(button)]) {
+        if (after.actions[indexOf(button)] != before->actions[indexOf(button)]) {
             m_services.keyboard.endHolds(button);
         }
     }
-    m_actions = actions;
-    m_poller.table().setKeys(keys);
-    if (mappings.isEmpty()) {
-        // Mapping is off, whichever switch turned it off: the taps still queued are not wanted any more.
+    if (!after.isMappingOn) {
         m_services.keyboard.dropPendingTaps();
     }
+    m_poller.table().publish(std::move(after));
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
@@ -300,9 +308,18 @@ void GameControllerManager::startRealtimeMonitoring() {
 }
 
 template <typename Value>
+void GameControllerManager::write(FollowUp& followUp, Value GameControllerManager::*field,
+                                  void (GameControllerManager::*changed)(), Value value) {
+    followUp.push_back([this, field, changed, value = std::move(value)] {
+        this->*field = value;
+        (this->*changed)();
+    });
+}
+
+template <typename Value>
 void GameControllerManager::queueWrite(Value GameControllerManager::*field,
                                        void (GameControllerManager::*changed)(), Value value) {
-    postToMain(this, [this, field, changed, value = std::move(value)] {
+    m_mainQueue.post([this, field, changed, value = std::move(value)] {
         this->*field = value;
         (this->*changed)();
     });

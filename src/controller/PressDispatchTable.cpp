@@ -3,20 +3,38 @@
 #include "platform/ControllerServices.h"
 
 #include <algorithm>
+#include <utility>
 
-void PressDispatchTable::setKeys(const KeyTable& keys) {
+MappingAction actionOf(const ButtonMapping& mapping) {
+    return mapping.action();
+}
+
+DispatchSnapshot DispatchSnapshot::of(const QList<ButtonMapping>& mappings, AppLanguage language) {
+    DispatchSnapshot snapshot;
+    for (const ButtonMapping& mapping : mappings) {
+        snapshot.actions[indexOf(mapping.gamepadButton)] = actionOf(mapping);
+    }
+    snapshot.language = language;
+    snapshot.isMappingOn = !mappings.isEmpty();
+    return snapshot;
+}
+
+PressDispatchTable::PressDispatchTable() : m_snapshot(std::make_shared<const DispatchSnapshot>()) {}
+
+void PressDispatchTable::publish(DispatchSnapshot snapshot) {
+    auto published = std::make_shared<const DispatchSnapshot>(std::move(snapshot));
     std::lock_guard lock(m_mutex);
-    m_keys = keys;
+    m_snapshot.swap(published);
+}
+
+PressDispatchTable::Snapshot PressDispatchTable::snapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_snapshot;
 }
 
 bool PressDispatchTable::isMappingOn() const {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_keys.begin(), m_keys.end(), [](const auto& key) { return key.has_value(); });
-}
-
-std::optional<KeyboardKey> PressDispatchTable::keyFor(GamepadButton button) const {
-    std::lock_guard lock(m_mutex);
-    return m_keys[indexOf(button)];
+    return m_snapshot->isMappingOn;
 }
 
 void PressDispatchTable::track(const GamepadProfile& profile) {
@@ -40,19 +58,19 @@ PressDispatchTable::Presses* PressDispatchTable::find(const GamepadProfile* prof
     return found == m_presses.end() ? nullptr : &found->second;
 }
 
-bool PressDispatchTable::claimPress(const GamepadProfile* profile, GamepadButton button,
-                                    std::uint64_t serial) {
+PressDispatchTable::Snapshot PressDispatchTable::claimPress(const GamepadProfile* profile,
+                                                            GamepadButton button, std::uint64_t serial) {
     std::lock_guard lock(m_mutex);
     Presses* presses = find(profile);
     const std::size_t i = indexOf(button);
     if (!presses || serial <= presses->dispatched[i]) {
-        return false;
+        return nullptr;
     }
     presses->dispatched[i] = serial;
-    if (m_keys[i]) {
+    if (hasAction(button)) {
         presses->sent[i] = serial;
     }
-    return true;
+    return m_snapshot;
 }
 
 std::uint64_t PressDispatchTable::claimMappedPresses(const GamepadProfile* profile, GamepadButton button,
@@ -60,7 +78,7 @@ std::uint64_t PressDispatchTable::claimMappedPresses(const GamepadProfile* profi
     std::lock_guard lock(m_mutex);
     Presses* presses = find(profile);
     const std::size_t i = indexOf(button);
-    if (!presses || !m_keys[i] || pressCount <= presses->dispatched[i]) {
+    if (!presses || !hasAction(button) || pressCount <= presses->dispatched[i]) {
         return 0;
     }
     const std::uint64_t claimed = pressCount - presses->dispatched[i];
@@ -74,7 +92,7 @@ bool PressDispatchTable::claimHeldPress(const GamepadProfile* profile, GamepadBu
     std::lock_guard lock(m_mutex);
     Presses* presses = find(profile);
     const std::size_t i = indexOf(button);
-    if (!presses || !m_keys[i] || (presses->sent[i] && *presses->sent[i] >= serial)) {
+    if (!presses || !hasAction(button) || (presses->sent[i] && *presses->sent[i] >= serial)) {
         return false;
     }
     presses->dispatched[i] = std::max(presses->dispatched[i], serial);

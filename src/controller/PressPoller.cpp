@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{50};
 
-// The order in which the poller reads the elements; handlers are installed in the enum's order.
+// The order in which the poller reads the elements.
 constexpr std::array<GamepadButton, kGamepadButtonCount> kPollOrder = {
     GamepadButton::buttonA,     GamepadButton::buttonB,        GamepadButton::buttonX,
     GamepadButton::buttonY,     GamepadButton::leftShoulder,   GamepadButton::rightShoulder,

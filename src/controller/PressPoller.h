@@ -12,7 +12,7 @@ class PeriodicThread;
 
 // The poller of the press path: every 50 ms, on a thread of its own, it reads the press counts of the
 // profile it was started on and claims in the dispatch table every press of a mapped button that no press
-// handler has claimed yet; each claimed press goes to `dispatch` on the main thread, in the order claimed.
+// observer has claimed yet; each claimed press goes to `dispatch` on the main thread, in the order claimed.
 // While mapping is off (no button has a key) a tick reads nothing. The first tick that finds mapping on
 // after the start, or after mapping was off, also sends each mapped button held at that moment whose
 // press has not been sent yet (held across the attach or across the switch on): once, and never again
@@ -37,7 +37,7 @@ public:
     // Joins the polling thread; no tick starts after this.
     void stop();
 
-    // The button-to-key table and the dispatched presses, shared by the press handlers and the ticks.
+    // The published snapshot and the dispatched presses, shared by the press observer and the ticks.
     PressDispatchTable& table() { return m_table; }
 
 private:

@@ -182,18 +182,23 @@ std::optional<bool> KeyboardSimulator::releaseChord(const MappingAction& action,
     return posted;
 }
 
-void KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold) {
+bool KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold,
+                                  const std::function<bool()>& stillDown) {
     namespace msg = output_messages;
     endHold(hold);
     if (!m_output.isTrusted(true)) {
         printLine(msg::permissionNeeded());
-        return;
+        return true;
     }
     std::lock_guard lock(m_holdsMutex);
+    if (stillDown && !stillDown()) {
+        return false;
+    }
     printLine(msg::holdStarting(actionName(action, m_language)));
     const HeldOutput::Holder holder = m_held.newHolder();
     printDownLines(pressChord(action, holder));
     m_holds.push_back({hold, action, holder});
+    return true;
 }
 
 void KeyboardSimulator::endHold(HoldSource hold) {

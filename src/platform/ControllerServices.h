@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,12 +18,13 @@ struct StickPosition {
     float y = 0.0f;
 };
 
-// One change of a button's pressed state, as its handler receives it.
+// One change of a button's pressed state, as the edge observer receives it.
 struct ButtonChange {
     float value = 0.0f;  // analogue value 0…1 (1 or 0 for digital buttons)
     bool pressed = false;
-    // For a press: the element's press count (pressCount()) that this press made. A press is identified
-    // by its serial, so the handler and the poller can tell whether they see the same press.
+    // For a press: the element's press count (pressCount()) that this press made; for a release, that of
+    // the press it ends. A press is identified by its serial, so the observer and a poller can tell
+    // whether they see the same press.
     std::uint64_t pressSerial = 0;
 };
 
@@ -43,12 +43,20 @@ public:
     virtual StickPosition leftThumbstick() const = 0;
     virtual StickPosition rightThumbstick() const = 0;
     virtual bool isConnected() const = 0;
+};
 
-    // Main thread. The handler runs on the main thread at every change of the element's pressed state, both
-    // ways, after the state readable above has changed. A new handler replaces the previous one; an empty
-    // one removes it. Elements the profile lacks ignore this.
-    virtual void setPressedChangedHandler(GamepadButton button,
-                                          std::function<void(const ButtonChange&)> handler) = 0;
+// Sees every change of a button's pressed state, both ways, on every extended profile of the services:
+// the first place a press is known. Called on the backend's input thread (the SDL thread; a fake's
+// caller), never on the main thread of a real backend, after the state readable on the profile has
+// changed, one change at a time in the order they happened. It must return quickly: the backend reads no
+// input while it runs.
+class ButtonEdgeObserver {
+public:
+    virtual void buttonChanged(const GamepadProfile& profile, GamepadButton button,
+                               const ButtonChange& change) = 0;
+
+protected:
+    ~ButtonEdgeObserver() = default;
 };
 
 class Controller {
@@ -85,4 +93,7 @@ public:
     virtual void removeObserver(ControllerObserver* observer) = 0;
     // Input keeps arriving while another application has the focus.
     virtual void setShouldMonitorBackgroundEvents(bool monitor) = 0;
+    // One observer at a time; null removes it. Once this returns, the previous observer is not being
+    // called and never is again, and every change from then on goes to `observer`.
+    virtual void setButtonEdgeObserver(ButtonEdgeObserver* observer) = 0;
 };

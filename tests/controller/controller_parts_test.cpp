@@ -126,29 +126,30 @@ TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRouteAndSentAtMostOnc
     FakeGamepadProfile profile;
     table.track(profile);
     EXPECT_FALSE(table.isMappingOn());
-    PressDispatchTable::KeyTable keys{};
-    keys[indexOf(GamepadButton::buttonB)] = KeyboardKey::escape;
-    table.setKeys(keys);
+    QList<ButtonMapping> mappings{ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape)};
+    table.publish(DispatchSnapshot::of(mappings, AppLanguage::english));
     EXPECT_TRUE(table.isMappingOn());
-    EXPECT_EQ(table.keyFor(GamepadButton::buttonB), KeyboardKey::escape);
-    EXPECT_EQ(table.keyFor(GamepadButton::buttonA), std::nullopt);
+    EXPECT_EQ(table.snapshot()->actions[indexOf(GamepadButton::buttonB)],
+              MappingAction::tapOf(KeyboardKey::escape));
+    EXPECT_EQ(table.snapshot()->actions[indexOf(GamepadButton::buttonA)], std::nullopt);
 
-    // The handler first, then the poller sees the same count.
-    EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonB, 1));
+    // The observer first, then the poller sees the same count. The claim hands over the snapshot it was
+    // made under.
+    EXPECT_EQ(table.claimPress(&profile, GamepadButton::buttonB, 1), table.snapshot());
     EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 1), 0u);
     EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 1));
     EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonB, 1)) << "sent already";
-    // The poller first, for two presses it saw at once; their handlers come late.
+    // The poller first, for two presses it saw at once; their observer calls come late.
     EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonB, 3), 2u);
     EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 2));
     EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonB, 3));
-    // A button without a key is left to its handler, which sends nothing for it; once the button has a
+    // A button without a key is left to its observer, which sends nothing for it; once the button has a
     // key, that press can be sent once, as a held one.
     EXPECT_EQ(table.claimMappedPresses(&profile, GamepadButton::buttonA, 5), 0u);
     EXPECT_TRUE(table.claimPress(&profile, GamepadButton::buttonA, 5));
     EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5)) << "no key";
-    keys[indexOf(GamepadButton::buttonA)] = KeyboardKey::space;
-    table.setKeys(keys);
+    mappings.append(ButtonMapping(GamepadButton::buttonA, KeyboardKey::space));
+    table.publish(DispatchSnapshot::of(mappings, AppLanguage::english));
     EXPECT_TRUE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5));
     EXPECT_FALSE(table.claimHeldPress(&profile, GamepadButton::buttonA, 5));
     EXPECT_FALSE(table.claimPress(&profile, GamepadButton::buttonA, 5));
@@ -160,9 +161,9 @@ TEST(PressDispatchTableTest, EachPressIsClaimedOnceByEitherRouteAndSentAtMostOnc
     other.setPressed(GamepadButton::buttonX, true);
     other.setPressed(GamepadButton::buttonX, false);
     other.setPressed(GamepadButton::buttonX, true);
-    keys[indexOf(GamepadButton::buttonX)] = KeyboardKey::returnKey;
-    keys[indexOf(GamepadButton::buttonY)] = KeyboardKey::tab;
-    table.setKeys(keys);
+    mappings.append(ButtonMapping(GamepadButton::buttonX, KeyboardKey::returnKey));
+    mappings.append(ButtonMapping(GamepadButton::buttonY, KeyboardKey::tab));
+    table.publish(DispatchSnapshot::of(mappings, AppLanguage::english));
     EXPECT_FALSE(table.claimPress(&other, GamepadButton::buttonX, 2)) << "not tracked yet";
     table.track(other);
     EXPECT_FALSE(table.claimPress(&other, GamepadButton::buttonX, 2));

@@ -6,7 +6,14 @@
 #include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
@@ -97,10 +104,11 @@ TEST_F(ManagerTest, StartUpAttachesTheFirstOfTwoControllersAndQueuesFieldsInOrde
     EXPECT_EQ(manager->detectedControllerType(), ControllerType::ps4);
     EXPECT_TRUE(manager->isExtendedGamepad());
     EXPECT_TRUE(controllers.monitorsBackgroundEvents());
-    for (GamepadButton button : kAllGamepadButtons) {
-        EXPECT_TRUE(first->profile()->hasHandler(button));
-        EXPECT_FALSE(second->profile()->hasHandler(button));
-    }
+    // The presses of the attached controller are dispatched, those of the other one are not.
+    mark();
+    first->profile()->setPressed(GamepadButton::buttonB, true);
+    second->profile()->setPressed(GamepadButton::buttonB, true);
+    EXPECT_EQ(countSinceMark(QStringLiteral("🎮 按下: B")), 1);
 }
 
 TEST_F(ManagerTest, AControllerWithoutNameOrExtendedProfileOrMissingElements) {
@@ -115,8 +123,6 @@ TEST_F(ManagerTest, AControllerWithoutNameOrExtendedProfileOrMissingElements) {
     expected << attachLines(QStringLiteral("未知手柄"), QStringLiteral("Xbox 360"), QStringLiteral("Xbox"));
     EXPECT_EQ(messagesSinceMark(), expected);
     EXPECT_EQ(manager->connectedControllerName(), QStringLiteral("未知手柄"));
-    EXPECT_FALSE(nameless->profile()->hasHandler(GamepadButton::leftThumbstick));
-    EXPECT_TRUE(nameless->profile()->hasHandler(GamepadButton::rightThumbstick));
 
     for (const bool micro : {true, false}) {
         mark();
@@ -465,3 +471,84 @@ TEST_F(ManagerTest, TeardownStopsPollerAndProbeAndUnregisters) {
 }
 
 }  // namespace
+
+// Mapping switched on and off on the main thread while another thread (the backend's input thread here)
+// presses: a press made once the switch off has returned gets no tap, and no press gets two.
+TEST_F(ManagerTest, MappingSwitchedOffWhilePressesArriveSendsNothingForTheLaterOnes) {
+    const auto controller = pad();
+    controllers.addConnected(controller);
+    createManager();
+    const auto keyDowns = [&] {
+        const auto events = output.events();
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto& event) { return event.kind == FakeInputOutput::Kind::keyDown; });
+    };
+    enum class Phase { off, switching, on };
+    constexpr int kEnough = 25;  // presses made in each of the steady phases
+    std::mutex phaseMutex;
+    Phase phase = Phase::off;  // guarded by phaseMutex; the backend presses while holding it
+    std::atomic<bool> done{false};
+    std::array<int, 3> presses{};  // by phase; the backend thread's until joined
+    int tapsOfPressesWhileOff = 0;
+
+    std::thread backend([&] {
+        for (int i = 0; i < 20000 && (presses[0] < kEnough || presses[2] < kEnough); ++i) {
+            {
+                std::lock_guard lock(phaseMutex);
+                const Phase now = phase;
+                if (presses[static_cast<int>(now)] < kEnough) {
+                    // While off: every tap asked for earlier has completed, so any key-down now is this
+                    // press's.
+                    if (now == Phase::off) {
+                        keyboard->waitUntilIdle();
+                    }
+                    const auto before = keyDowns();
+                    controller->profile()->setPressed(GamepadButton::buttonB, true);
+                    controller->profile()->setPressed(GamepadButton::buttonB, false);
+                    ++presses[static_cast<int>(now)];
+                    if (now == Phase::off) {
+                        keyboard->waitUntilIdle();
+                        tapsOfPressesWhileOff += static_cast<int>(keyDowns() - before);
+                    }
+                }
+            }
+            // Lets the main thread switch between presses.
+            std::this_thread::sleep_for(200us);
+        }
+        done = true;
+    });
+    const auto enter = [&](Phase next) {
+        std::lock_guard lock(phaseMutex);
+        phase = next;
+    };
+    while (!done) {
+        enter(Phase::switching);
+        manager->updateMappings(mapping(GamepadButton::buttonB, KeyboardKey::escape));
+        enter(Phase::on);
+        processEventsFor(1ms);
+        enter(Phase::switching);
+        manager->updateMappings({});
+        enter(Phase::off);
+        processEventsFor(1ms);
+    }
+    backend.join();
+    processEventsFor(60ms);  // the poller's last hand-offs
+    keyboard->waitUntilIdle();
+
+    EXPECT_EQ(presses[0], kEnough);
+    EXPECT_EQ(presses[2], kEnough);
+    EXPECT_EQ(tapsOfPressesWhileOff, 0);
+    const auto taps = keyDowns();
+    EXPECT_GT(taps, 0);
+    EXPECT_LE(taps, presses[1] + presses[2]);
+    // Every press sent is a tap, or was still queued when mapping went off and dropped with the others.
+    static const QRegularExpression droppedLine(
+        QStringLiteral("^🗑️ 已丢弃 (\\d+) 个尚未发送的按键$"));
+    long dropped = 0;
+    for (const QString& line : captured->lines()) {
+        if (const auto match = droppedLine.match(line); match.hasMatch()) {
+            dropped += match.captured(1).toLong();
+        }
+    }
+    EXPECT_EQ(messages().count(QStringLiteral("⌨️  发送: B → ESC")), taps + dropped);
+}

@@ -134,6 +134,52 @@ TEST_F(KeysEndToEnd, AHeldButtonIsOneTap) {
     expectTaps(XK_F5, 1);
 }
 
+// The tap is queued where SDL reads the press: it reaches the desktop while the main thread (which
+// paints the window) is busy and has not yet heard of the press.
+TEST_F(KeysEndToEnd, ThePressIsSentWhileTheMainThreadIsBusy) {
+    pad->setButton(GamepadButton::buttonB, true);
+    // Blocks the main thread: no event loop runs until the key-down has been posted.
+    ASSERT_TRUE(output.waitForAKeyDown(10s));
+    EXPECT_EQ(manager->lastButtonPressed(), std::nullopt);
+    EXPECT_EQ(manager->lastKeyboardKeyPressed(), std::nullopt);
+    pad->setButton(GamepadButton::buttonB, false);
+    settle();
+    expectTaps(XK_a, 1);
+    EXPECT_EQ(manager->lastButtonPressed(), GamepadButton::buttonB);
+    EXPECT_EQ(manager->lastKeyboardKeyPressed(), KeyboardKey::a);
+    EXPECT_TRUE(manager->debugLogs().front().endsWith(QStringLiteral("⌨️  发送: B → A")));
+}
+
+// The press's own lines come before the tap's, though the output thread may start the tap before the
+// main thread runs.
+TEST_F(KeysEndToEnd, TheLinesOfOnePressKeepTheirOrder) {
+    testing_support::CapturedStdout captured;
+    for (int i = 0; i < 3; ++i) {
+        pad->setButton(GamepadButton::buttonB, true);
+        pad->setButton(GamepadButton::buttonB, false);
+        settle();
+    }
+    expectTaps(XK_a, 3);
+    QStringList kinds;
+    for (const QString& line : captured.lines()) {
+        for (const QString& kind :
+             {QStringLiteral("🎮 按下: B"), QStringLiteral("⌨️  映射: B → A"),
+              QStringLiteral("⌨️  发送: B → A"), QStringLiteral("🔧 开始发送键盘事件: A "),
+              QStringLiteral("🏁 键盘事件发送完成")}) {
+            if (line.contains(kind)) {
+                kinds << kind;
+            }
+        }
+    }
+    QStringList expected;
+    for (int i = 0; i < 3; ++i) {
+        expected << QStringLiteral("🎮 按下: B") << QStringLiteral("⌨️  映射: B → A")
+                 << QStringLiteral("⌨️  发送: B → A") << QStringLiteral("🔧 开始发送键盘事件: A ")
+                 << QStringLiteral("🏁 键盘事件发送完成");
+    }
+    EXPECT_EQ(kinds, expected);
+}
+
 TEST_F(KeysEndToEnd, TwoPressesAreTwoTaps) {
     for (int i = 0; i < 2; ++i) {
         pad->setButton(GamepadButton::buttonB, true);

@@ -5,6 +5,7 @@
 #include "kernel/KernelUinputGamepad.h"
 #include "platform/ControllerServices.h"
 #include "platform/sdl/SdlControllerServices.h"
+#include "support/ButtonChangeRecorder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,6 @@ public:
 
     std::vector<std::shared_ptr<Controller>> connected;
     std::vector<std::shared_ptr<Controller>> disconnected;
-};
-
-struct HandlerCall {
-    GamepadButton button;
-    bool pressed;
-    std::uint64_t pressSerial;
 };
 
 // A kernel input change that presses one of the sixteen elements, and the change that releases it.
@@ -101,7 +96,7 @@ TEST(SdlEvdev, KernelPadPluggedInLaterIsAnnouncedWithItsNameTypeAndProfile) {
     services->removeObserver(&observer);
 }
 
-TEST(SdlEvdev, EveryElementPressAndReleaseReachesTheSnapshotAndTheHandler) {
+TEST(SdlEvdev, EveryElementPressAndReleaseReachesTheSnapshotAndTheEdgeObserver) {
     KernelUinputGamepad pad;
     ASSERT_TRUE(pad.isPlugged()) << pad.error();
     auto services = createSdlControllerServices(QString());
@@ -110,12 +105,7 @@ TEST(SdlEvdev, EveryElementPressAndReleaseReachesTheSnapshotAndTheHandler) {
     const std::shared_ptr<GamepadProfile> profile = services->controllers().front()->extendedGamepad();
     ASSERT_TRUE(profile);
 
-    std::vector<HandlerCall> calls;
-    for (const GamepadButton button : kAllGamepadButtons) {
-        profile->setPressedChangedHandler(button, [&calls, button](const ButtonChange& change) {
-            calls.push_back({button, change.pressed, change.pressSerial});
-        });
-    }
+    ButtonChangeRecorder recorder(*services);
     const auto pressedButtons = [&] {
         std::vector<GamepadButton> pressed;
         for (const GamepadButton button : kAllGamepadButtons) {
@@ -128,31 +118,32 @@ TEST(SdlEvdev, EveryElementPressAndReleaseReachesTheSnapshotAndTheHandler) {
 
     for (const PressCase& pressCase : kPressCases) {
         SCOPED_TRACE(pressCase.name);
-        calls.clear();
+        recorder.clear();
         const std::uint64_t countBefore = profile->pressCount(pressCase.button);
 
         ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, pressCase.pressedValue));
-        ASSERT_TRUE(waitUntil([&] { return !calls.empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !recorder.calls().empty(); }));
         EXPECT_EQ(pressedButtons(), std::vector<GamepadButton>{pressCase.button});
         EXPECT_EQ(profile->pressCount(pressCase.button), countBefore + 1);
 
         ASSERT_TRUE(pad.set(pressCase.type, pressCase.code, 0));
-        ASSERT_TRUE(waitUntil([&] { return calls.size() >= 2; }));
+        ASSERT_TRUE(waitUntil([&] { return recorder.calls().size() >= 2; }));
         EXPECT_TRUE(pressedButtons().empty());
+        const auto calls = recorder.calls();
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0].button, pressCase.button);
-        EXPECT_TRUE(calls[0].pressed);
-        EXPECT_EQ(calls[0].pressSerial, countBefore + 1);
+        EXPECT_TRUE(calls[0].change.pressed);
+        EXPECT_EQ(calls[0].change.pressSerial, countBefore + 1);
         EXPECT_EQ(calls[1].button, pressCase.button);
-        EXPECT_FALSE(calls[1].pressed);
+        EXPECT_FALSE(calls[1].change.pressed);
     }
 
     // The guide button is none of the sixteen.
-    calls.clear();
+    recorder.clear();
     ASSERT_TRUE(pad.setButton(BTN_MODE, true));
     ASSERT_TRUE(pad.setButton(BTN_MODE, false));
     testing_support::processEventsFor(300ms);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(recorder.calls().empty());
 }
 
 TEST(SdlEvdev, SticksReadAsMovedWithYUpwards) {

@@ -3,6 +3,7 @@
 #include "controller/ControllerType.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
+#include "support/ButtonChangeRecorder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,32 +111,29 @@ TEST_F(SdlBackendTest, NamesCategoriesAndFamiliesOfTheKnownPads) {
     }
 }
 
-TEST_F(SdlBackendTest, EveryElementReadsPressedAndFiresItsHandlerOncePerChange) {
+TEST_F(SdlBackendTest, EveryElementReadsPressedAndReachesTheEdgeObserverOncePerChange) {
     std::unique_ptr<SdlVirtualPad> pad;
     const auto controller = connect({0x045e, 0x02ea, QStringLiteral("Xbox One Controller"), true}, pad);
     ASSERT_TRUE(controller);
     const auto profile = controller->extendedGamepad();
     ASSERT_TRUE(profile);
-    std::map<GamepadButton, std::vector<ButtonChange>> changes;
+    ButtonChangeRecorder recorder(*services);
     for (GamepadButton button : kAllGamepadButtons) {
         EXPECT_TRUE(profile->hasElement(button)) << rawValue(button).toStdString();
-        profile->setPressedChangedHandler(button, [&changes, button](const ButtonChange& change) {
-            EXPECT_EQ(QThread::currentThread(), qApp->thread());
-            changes[button].push_back(change);
-        });
     }
     for (GamepadButton button : kAllGamepadButtons) {
         SCOPED_TRACE(rawValue(button).toStdString());
         pad->setButton(button, true);
-        ASSERT_TRUE(waitUntil([&] { return changes[button].size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return recorder.changesOf(button).size() == 1; }));
         EXPECT_TRUE(profile->isPressed(button));
         EXPECT_EQ(profile->pressCount(button), 1u);
-        EXPECT_TRUE(changes[button][0].pressed);
-        EXPECT_EQ(changes[button][0].pressSerial, 1u);
+        EXPECT_TRUE(recorder.changesOf(button)[0].pressed);
+        EXPECT_EQ(recorder.changesOf(button)[0].pressSerial, 1u);
         pad->setButton(button, false);
-        ASSERT_TRUE(waitUntil([&] { return changes[button].size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return recorder.changesOf(button).size() == 2; }));
         EXPECT_FALSE(profile->isPressed(button));
-        EXPECT_FALSE(changes[button][1].pressed);
+        EXPECT_FALSE(recorder.changesOf(button)[1].pressed);
+        EXPECT_EQ(recorder.changesOf(button)[1].pressSerial, 1u);
         for (GamepadButton other : kAllGamepadButtons) {
             if (other != button) {
                 EXPECT_FALSE(profile->isPressed(other)) << rawValue(other).toStdString();
@@ -144,23 +142,27 @@ TEST_F(SdlBackendTest, EveryElementReadsPressedAndFiresItsHandlerOncePerChange) 
     }
     testing_support::processEventsFor(std::chrono::milliseconds(50));
     for (GamepadButton button : kAllGamepadButtons) {
-        EXPECT_EQ(changes[button].size(), 2u) << rawValue(button).toStdString();
+        EXPECT_EQ(recorder.changesOf(button).size(), 2u) << rawValue(button).toStdString();
     }
+    for (const ButtonChangeRecorder::Call& call : recorder.calls()) {
+        EXPECT_EQ(call.profile, profile.get());
+    }
+    // Seen where SDL reads them, before the main thread hears of anything.
+    EXPECT_FALSE(recorder.calledOnMainThread);
 }
 
-TEST_F(SdlBackendTest, APressReleasedAtOnceStillReachesTheSnapshotAndTheHandler) {
+TEST_F(SdlBackendTest, APressReleasedAtOnceStillReachesTheSnapshotAndTheEdgeObserver) {
     std::unique_ptr<SdlVirtualPad> pad;
     const auto controller = connect({0x054c, 0x09cc, QStringLiteral("Wireless Controller"), true}, pad);
     ASSERT_TRUE(controller);
     const auto profile = controller->extendedGamepad();
-    std::vector<ButtonChange> changes;
-    profile->setPressedChangedHandler(GamepadButton::buttonX,
-                                      [&](const ButtonChange& change) { changes.push_back(change); });
+    ButtonChangeRecorder recorder(*services);
     for (int i = 0; i < 3; ++i) {
         pad->setButton(GamepadButton::buttonX, true);
         pad->setButton(GamepadButton::buttonX, false);
     }
-    ASSERT_TRUE(waitUntil([&] { return changes.size() == 6; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.calls().size() == 6; }));
+    const std::vector<ButtonChange> changes = recorder.changesOf(GamepadButton::buttonX);
     EXPECT_EQ(profile->pressCount(GamepadButton::buttonX), 3u);
     EXPECT_EQ(changes[4].pressSerial, 3u);
     EXPECT_TRUE(changes[4].pressed);
@@ -172,26 +174,25 @@ TEST_F(SdlBackendTest, ATriggerCountsAsPressedAboveHalfTravel) {
     const auto controller = connect({0x054c, 0x0ce6, QStringLiteral("DualSense"), true}, pad);
     ASSERT_TRUE(controller);
     const auto profile = controller->extendedGamepad();
-    std::vector<ButtonChange> changes;
-    profile->setPressedChangedHandler(GamepadButton::leftTrigger,
-                                      [&](const ButtonChange& change) { changes.push_back(change); });
+    ButtonChangeRecorder recorder(*services);
+    const auto changesOfTrigger = [&] { return recorder.changesOf(GamepadButton::leftTrigger); };
     pad->setTrigger(GamepadButton::leftTrigger, 0.45f);
     pad->setButton(GamepadButton::buttonA, true);  // a marker: once it is seen, the trigger change was too
     ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonA); }));
     testing_support::processEventsFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(profile->isPressed(GamepadButton::leftTrigger));
-    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(changesOfTrigger().empty());
 
     pad->setTrigger(GamepadButton::leftTrigger, 0.55f);
-    ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return changesOfTrigger().size() == 1; }));
     EXPECT_TRUE(profile->isPressed(GamepadButton::leftTrigger));
-    EXPECT_TRUE(changes[0].pressed);
-    EXPECT_NEAR(changes[0].value, 0.55f, 0.01f);
+    EXPECT_TRUE(changesOfTrigger()[0].pressed);
+    EXPECT_NEAR(changesOfTrigger()[0].value, 0.55f, 0.01f);
 
     pad->setTrigger(GamepadButton::leftTrigger, 0.8f);  // further travel is no new press
     pad->setTrigger(GamepadButton::leftTrigger, 0.3f);
-    ASSERT_TRUE(waitUntil([&] { return changes.size() == 2; }));
-    EXPECT_FALSE(changes[1].pressed);
+    ASSERT_TRUE(waitUntil([&] { return changesOfTrigger().size() == 2; }));
+    EXPECT_FALSE(changesOfTrigger()[1].pressed);
     EXPECT_EQ(profile->pressCount(GamepadButton::leftTrigger), 1u);
 }
 

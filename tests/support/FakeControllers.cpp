@@ -14,13 +14,6 @@ StickPosition FakeGamepadProfile::rightThumbstick() const {
     return {m_rightX.load(), m_rightY.load()};
 }
 
-void FakeGamepadProfile::setPressedChangedHandler(GamepadButton button,
-                                                  std::function<void(const ButtonChange&)> handler) {
-    if (hasElement(button)) {
-        m_handlers[indexOf(button)] = std::move(handler);
-    }
-}
-
 void FakeGamepadProfile::setPressed(GamepadButton button, bool pressed, bool notify) {
     const std::size_t i = indexOf(button);
     if (!m_present[i] || !m_connected || m_pressed[i] == pressed) {
@@ -31,8 +24,9 @@ void FakeGamepadProfile::setPressed(GamepadButton button, bool pressed, bool not
         serial = ++m_presses[i];
     }
     m_pressed[i] = pressed;
-    if (notify && m_handlers[i]) {
-        m_handlers[i](ButtonChange{pressed ? 1.0f : 0.0f, pressed, serial});
+    if (notify && m_services && m_services->edgeObserver()) {
+        m_services->edgeObserver()->buttonChanged(*this, button,
+                                                  ButtonChange{pressed ? 1.0f : 0.0f, pressed, serial});
     }
 }
 
@@ -62,8 +56,15 @@ FakeController::FakeController(std::optional<QString> vendorName, QString produc
       m_profile(extended ? std::make_shared<FakeGamepadProfile>() : nullptr),
       m_micro(micro) {}
 
-void FakeControllerServices::connect(const std::shared_ptr<FakeController>& controller) {
+void FakeControllerServices::addConnected(const std::shared_ptr<FakeController>& controller) {
     m_connected.push_back(controller);
+    if (controller->profile()) {
+        controller->profile()->reportChangesTo(this);
+    }
+}
+
+void FakeControllerServices::connect(const std::shared_ptr<FakeController>& controller) {
+    addConnected(controller);
     const auto observers = m_observers;
     for (ControllerObserver* observer : observers) {
         observer->controllerDidConnect(controller);

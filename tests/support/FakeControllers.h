@@ -6,7 +6,10 @@
 #include <atomic>
 #include <set>
 
-// Controllers for unit tests of the logic. Tests drive them on the main thread; the state they expose is
+class FakeControllerServices;
+
+// Controllers for unit tests of the logic. Tests drive them on the main thread, which is then the
+// backend's input thread too: the edge observer is called synchronously. The state they expose is
 // readable from any thread, as the real backend's is.
 class FakeGamepadProfile final : public GamepadProfile {
 public:
@@ -20,26 +23,25 @@ public:
     StickPosition leftThumbstick() const override;
     StickPosition rightThumbstick() const override;
     bool isConnected() const override { return m_connected.load(); }
-    void setPressedChangedHandler(GamepadButton button,
-                                  std::function<void(const ButtonChange&)> handler) override;
 
-    // Changes the state at once and calls the element's handler synchronously, unless `notify` is false
-    // (a change only a poller can see).
+    // Changes the state at once and reports the change to the edge observer of the services that list
+    // the profile's controller, unless `notify` is false (a change only a poller can see).
     void setPressed(GamepadButton button, bool pressed, bool notify = true);
-    // Pressed since the device was opened: no press is counted and no handler hears of it, as when a
+    // Pressed since the device was opened: no press is counted and no observer hears of it, as when a
     // backend opens a device whose button is already down.
     void setHeldSinceOpened(GamepadButton button) { m_pressed[indexOf(button)] = m_present[indexOf(button)]; }
     void setLeftThumbstick(StickPosition position);
     void setRightThumbstick(StickPosition position);
     void setElementPresent(GamepadButton button, bool present) { m_present[indexOf(button)] = present; }
     void disconnect();
-    bool hasHandler(GamepadButton button) const { return static_cast<bool>(m_handlers[indexOf(button)]); }
+    // The services listing the controller: its changes go to their edge observer.
+    void reportChangesTo(const FakeControllerServices* services) { m_services = services; }
 
 private:
     std::array<bool, kGamepadButtonCount> m_present{};
     std::array<std::atomic<bool>, kGamepadButtonCount> m_pressed{};
     std::array<std::atomic<std::uint64_t>, kGamepadButtonCount> m_presses{};
-    std::array<std::function<void(const ButtonChange&)>, kGamepadButtonCount> m_handlers;
+    const FakeControllerServices* m_services = nullptr;
     std::atomic<float> m_leftX{0}, m_leftY{0}, m_rightX{0}, m_rightY{0};
     std::atomic<bool> m_connected{true};
 };
@@ -70,21 +72,22 @@ public:
     void addObserver(ControllerObserver* observer) override { m_observers.insert(observer); }
     void removeObserver(ControllerObserver* observer) override { m_observers.erase(observer); }
     void setShouldMonitorBackgroundEvents(bool monitor) override { m_monitorBackground = monitor; }
+    void setButtonEdgeObserver(ButtonEdgeObserver* observer) override { m_edgeObserver = observer; }
 
     // Lists the controller and notifies every observer.
     void connect(const std::shared_ptr<FakeController>& controller);
     // Unlists it, disconnects its profile and notifies every observer.
     void disconnect(const std::shared_ptr<FakeController>& controller);
     // Lists a controller without notifying anyone (present at start-up).
-    void addConnected(const std::shared_ptr<FakeController>& controller) {
-        m_connected.push_back(controller);
-    }
+    void addConnected(const std::shared_ptr<FakeController>& controller);
 
     bool monitorsBackgroundEvents() const { return m_monitorBackground; }
     std::size_t observerCount() const { return m_observers.size(); }
+    ButtonEdgeObserver* edgeObserver() const { return m_edgeObserver; }
 
 private:
     std::vector<std::shared_ptr<Controller>> m_connected;
     std::set<ControllerObserver*> m_observers;
+    ButtonEdgeObserver* m_edgeObserver = nullptr;
     bool m_monitorBackground = false;
 };

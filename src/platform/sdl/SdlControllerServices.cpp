@@ -14,8 +14,9 @@
 
 namespace {
 
-// ControllerServices on SDL. The SDL thread opens and closes the devices (SdlDeviceRegistry) and hands
-// each change to the main thread through m_mainQueue, after the snapshot has changed.
+// ControllerServices on SDL. The SDL thread opens and closes the devices (SdlDeviceRegistry), hands each
+// attach and detach to the main thread through m_mainQueue and each button change, right there, to the
+// edge observer; both after the snapshot has changed.
 class SdlServices final : public ControllerServices, public SdlThreadHost {
 public:
     // Main thread.
@@ -27,6 +28,7 @@ public:
     void addObserver(ControllerObserver* observer) override;
     void removeObserver(ControllerObserver* observer) override;
     void setShouldMonitorBackgroundEvents(bool monitor) override;
+    void setButtonEdgeObserver(ButtonEdgeObserver* observer) override;
 
     // SdlThreadHost, for the backend's virtual pads.
     const std::shared_ptr<SdlThread>& sdlThread() const override { return m_thread; }
@@ -37,8 +39,8 @@ private:
     // SDL thread.
     void announceAdded(const std::shared_ptr<SdlController>& controller);
     void announceRemoved(const std::shared_ptr<SdlController>& controller);
-    void announcePressedChanged(const std::shared_ptr<SdlGamepadProfile>& profile, GamepadButton button,
-                                const ButtonChange& change);
+    void reportButtonChange(const SdlGamepadProfile& profile, GamepadButton button,
+                            const ButtonChange& change) const;
 
     // Posted to by the SDL thread; runs the announcements on the main thread.
     std::unique_ptr<MainThreadMailbox> m_mainQueue;
@@ -47,6 +49,8 @@ private:
     std::vector<ControllerObserver*> m_observers;
     // Used only on the SDL thread (created and destroyed there).
     std::unique_ptr<SdlDeviceRegistry> m_registry;
+    // SDL thread only; the main thread sets it through a call there (or directly while no thread runs).
+    ButtonEdgeObserver* m_edgeObserver = nullptr;
     std::shared_ptr<SdlThread> m_thread;
 };
 
@@ -62,7 +66,7 @@ SdlServices::SdlServices(const QString& mappingDatabasePath)
                         .removed = [this](const auto& controller) { announceRemoved(controller); },
                         .pressedChanged =
                             [this](const auto& profile, GamepadButton button, const ButtonChange& change) {
-                                announcePressedChanged(profile, button, change);
+                                reportButtonChange(*profile, button, change);
                             },
                     },
                     m_thread->inputWatch());
@@ -108,6 +112,13 @@ void SdlServices::setShouldMonitorBackgroundEvents(bool monitor) {
         [monitor] { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, monitor ? "1" : "0"); });
 }
 
+void SdlServices::setButtonEdgeObserver(ButtonEdgeObserver* observer) {
+    // Waits for a change being reported to the previous observer.
+    if (!m_thread->call([this, observer] { m_edgeObserver = observer; })) {
+        m_edgeObserver = observer;
+    }
+}
+
 void SdlServices::announceAdded(const std::shared_ptr<SdlController>& controller) {
     m_mainQueue->post([this, controller] {
         m_controllers.push_back(controller);
@@ -132,9 +143,11 @@ void SdlServices::announceRemoved(const std::shared_ptr<SdlController>& controll
     });
 }
 
-void SdlServices::announcePressedChanged(const std::shared_ptr<SdlGamepadProfile>& profile,
-                                         GamepadButton button, const ButtonChange& change) {
-    m_mainQueue->post([profile, button, change] { profile->deliver(button, change); });
+void SdlServices::reportButtonChange(const SdlGamepadProfile& profile, GamepadButton button,
+                                     const ButtonChange& change) const {
+    if (m_edgeObserver) {
+        m_edgeObserver->buttonChanged(profile, button, change);
+    }
 }
 
 }  // namespace

@@ -38,13 +38,6 @@ bool SdlGamepadProfile::isConnected() const {
     return m_connected.load(std::memory_order_acquire);
 }
 
-void SdlGamepadProfile::setPressedChangedHandler(GamepadButton button,
-                                                 std::function<void(const ButtonChange&)> handler) {
-    if (hasElement(button)) {
-        m_handlers[indexOf(button)] = std::move(handler);
-    }
-}
-
 void SdlGamepadProfile::setInitialPressed(GamepadButton button, bool pressed) {
     m_pressed[indexOf(button)].store(pressed && hasElement(button), std::memory_order_release);
 }
@@ -90,13 +83,5 @@ void SdlGamepadProfile::markDisconnected() {
     }
     for (std::atomic<float>* axis : {&m_leftX, &m_leftY, &m_rightX, &m_rightY}) {
         axis->store(0.0f, std::memory_order_relaxed);
-    }
-}
-
-void SdlGamepadProfile::deliver(GamepadButton button, const ButtonChange& change) {
-    // A copy: the handler may replace itself.
-    const auto handler = m_handlers[indexOf(button)];
-    if (handler) {
-        handler(change);
     }
 }

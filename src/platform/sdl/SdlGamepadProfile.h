@@ -8,7 +8,7 @@
 #include <optional>
 
 // The snapshot of one SDL game controller: written by the SDL thread from its events, read lock-free
-// by any thread. The pressed-changed handlers belong to the main thread.
+// by any thread.
 class SdlGamepadProfile final : public GamepadProfile {
 public:
     // SDL thread, before the profile is shared: which elements the device has.
@@ -20,12 +20,10 @@ public:
     StickPosition leftThumbstick() const override;
     StickPosition rightThumbstick() const override;
     bool isConnected() const override;
-    void setPressedChangedHandler(GamepadButton button,
-                                  std::function<void(const ButtonChange&)> handler) override;
 
     // SDL thread. The state the device had when it was opened: no press is counted.
     void setInitialPressed(GamepadButton button, bool pressed);
-    // SDL thread. Records the element's new state; the change for its handler when the pressed state
+    // SDL thread. Records the element's new state; the change for the edge observer when the pressed state
     // changed (a press then counts one more), otherwise none.
     std::optional<ButtonChange> applyButton(GamepadButton button, bool pressed, float value);
     // SDL thread. A raw stick axis (SDL_CONTROLLER_AXIS_LEFTX … RIGHTY); y grows downwards in SDL and
@@ -34,9 +32,6 @@ public:
     // SDL thread, when the device is closed: everything reads released and centred from now on.
     void markDisconnected();
 
-    // Main thread: runs the element's handler, if any.
-    void deliver(GamepadButton button, const ButtonChange& change);
-
 private:
     const std::bitset<kGamepadButtonCount> m_present;
     // Written by the SDL thread, read by any thread.
@@ -44,6 +39,4 @@ private:
     std::array<std::atomic<std::uint64_t>, kGamepadButtonCount> m_presses{};
     std::atomic<float> m_leftX{0}, m_leftY{0}, m_rightX{0}, m_rightY{0};
     std::atomic<bool> m_connected{true};
-    // Main thread only.
-    std::array<std::function<void(const ButtonChange&)>, kGamepadButtonCount> m_handlers;
 };
