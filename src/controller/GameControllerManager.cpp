@@ -209,12 +209,16 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
     }
     log(followUp, msg::sending(buttonName, keyName));
     // A hold is down from now until the button's release edge, unless that edge has come already (the
-    // poller's route runs late); then, and for a tap, one tap: it returns at once and runs on the
-    // keyboard's output thread.
+    // poller's route runs late): then it is one tap, as a tap is. A tap returns at once and runs on the
+    // keyboard's output thread. A hold whose action has been replaced meanwhile is not begun:
+    // updateMappings() ends the holds after it publishes, so one begun later would outlive its mapping.
+    bool stale = false;
     const bool held = action->behavior == MappingBehavior::hold && profile &&
-                      m_services.keyboard.beginHold(*action, {profile, button},
-                                                    [profile, button] { return profile->isPressed(button); });
-    if (!held) {
+                      m_services.keyboard.beginHold(*action, {profile, button}, [&] {
+                          stale = m_poller.table().snapshot()->actions[indexOf(button)] != action;
+                          return !stale && profile->isPressed(button);
+                      });
+    if (!held && !stale) {
         m_services.keyboard.tapAction(*action, profile);
     }
     write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
@@ -240,18 +244,19 @@ void GameControllerManager::post(FollowUp followUp) {
 
 void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings) {
     const PressDispatchTable::Snapshot before = m_poller.table().snapshot();
-    DispatchSnapshot after = DispatchSnapshot::of(mappings, before->language);
-    // A held button whose mapping changes (or goes, as all do when mapping goes off) lets go of what the old
-    // one holds; the taps still queued are not wanted once mapping is off, whichever switch turned it off.
+    m_poller.table().publish(DispatchSnapshot::of(mappings, before->language));
+    const PressDispatchTable::Snapshot after = m_poller.table().snapshot();
+    // After the publish, so that no press acts on the old snapshot from here on: a held button whose
+    // mapping changed (or went, as all do when mapping goes off) lets go of what the old one holds, and the
+    // taps still queued are not wanted once mapping is off, whichever switch turned it off.
     for (GamepadButton button : kAllGamepadButtons) {
-        if (after.actions[indexOf(button)] != before->actions[indexOf(button)]) {
+        if (after->actions[indexOf(button)] != before->actions[indexOf(button)]) {
             m_services.keyboard.endHolds(button);
         }
     }
-    if (!after.isMappingOn) {
+    if (!after->isMappingOn) {
         m_services.keyboard.dropPendingTaps();
     }
-    m_poller.table().publish(std::move(after));
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
