@@ -158,9 +158,10 @@ void TerminationSignals::runUrgent() {
         }
         const int signalNumber = byte;
         const bool stop = signalNumber == SIGTSTP;
-        printLine(stop ? app_messages::stoppingReleased(signalName(signalNumber))
-                       : app_messages::dyingReleased(signalName(signalNumber)));
+        // The line comes after the release: standard output may be a pipe nobody reads.
         const std::function<void()> then = [stop, signalNumber] {
+            printLine(stop ? app_messages::stoppingReleased(signalName(signalNumber))
+                           : app_messages::dyingReleased(signalName(signalNumber)));
             if (stop) {
                 // Stopped here until SIGCONT, with everything let go of and nothing pressed meanwhile.
                 raise(SIGSTOP);
