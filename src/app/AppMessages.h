@@ -18,11 +18,32 @@ inline std::string dyingReleased(const char* signalName) {
 inline std::string stoppingReleased(const char* signalName) {
     return std::string("⏸️ 收到 ") + signalName + "，松开按住的按键后暂停";
 }
+// `display`: the X display's name ($DISPLAY).
+inline QString displayLost(const QString& display) {
+    return QStringLiteral("🛑 与 X 显示 %1 的连接已断开，正在退出").arg(display);
+}
 inline std::string signalsNotWatched(const char* reason) {
     return std::string("⚠️ 无法监听退出信号: ") + reason;
 }
 inline QString inputOutputChosen(const QString& backend, const QString& detail) {
     return QStringLiteral("🖥️  输入输出: %1 (%2)").arg(backend, detail);
+}
+// The output moved to another backend while the program runs.
+inline QString inputOutputSwitched(const QString& backend, const QString& detail, const QString& previous) {
+    return QStringLiteral("🖥️  输入输出: 已切换到 %1 (%2), 无需重新启动; 之前是 %3")
+        .arg(backend, detail, previous);
+}
+inline QString inputOutputNotSwitched(const QString& node, const QString& backend) {
+    return QStringLiteral("⚠️ %1 已可写, 但无法创建虚拟设备: 输入输出仍是 %2")
+        .arg(node, backend);
+}
+
+// Neither variable names a display that accepts a connection (either may be empty).
+inline QString noDisplay(const QString& display, const QString& waylandDisplay) {
+    return QStringLiteral(
+               "❌ 没有可用的显示器 (DISPLAY=%1, WAYLAND_DISPLAY=%2): 无法打开窗口; "
+               "在没有桌面的机器上, scripts/run 会先启动一个 Xvfb")
+        .arg(display, waylandDisplay);
 }
 
 // One instance per session.

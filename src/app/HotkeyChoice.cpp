@@ -4,10 +4,10 @@
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/x11/X11HotkeyService.h"
 
-std::unique_ptr<HotkeyService> chooseHotkeyService(DesktopSession session,
-                                                   LocalizationManager& localization) {
+std::unique_ptr<HotkeyService> chooseHotkeyService(DesktopSession session, LocalizationManager& localization,
+                                                   std::function<void()> onDisplayLost) {
     if (session != DesktopSession::wayland) {
-        return createX11HotkeyService();
+        return createX11HotkeyService(std::move(onDisplayLost));
     }
     PortalHotkeyOptions options;
     options.shortcutId = QStringLiteral("toggle-mapping");

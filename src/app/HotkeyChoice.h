@@ -3,6 +3,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/HotkeyService.h"
 
+#include <functional>
 #include <memory>
 
 class LocalizationManager;
@@ -10,5 +11,7 @@ class LocalizationManager;
 // The global hot key's backend for the session: on Wayland the desktop portal's GlobalShortcuts (an X11
 // grab there would fire only while an XWayland window has the focus, so it is never offered as the global
 // hot key), elsewhere the X11 grab. The portal's shortcut is "toggle-mapping", described in the interface
-// language of the moment it is bound. `localization` must outlive the service. Main thread.
-std::unique_ptr<HotkeyService> chooseHotkeyService(DesktopSession session, LocalizationManager& localization);
+// language of the moment it is bound. `localization` must outlive the service. The X11 grab's connection
+// calls `onDisplayLost` when it finds the X server gone. Main thread.
+std::unique_ptr<HotkeyService> chooseHotkeyService(DesktopSession session, LocalizationManager& localization,
+                                                   std::function<void()> onDisplayLost = {});

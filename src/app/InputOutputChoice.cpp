@@ -20,27 +20,38 @@ std::unique_ptr<InputOutput> announce(std::unique_ptr<InputOutput> output, const
 
 }  // namespace
 
-std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session) {
+std::unique_ptr<InputOutput> createSessionUinputOutput(DesktopSession session, const QString& path,
+                                                       const std::function<void()>& onDisplayLost,
+                                                       QString* detail, QString* whyNot) {
     // On an X11 session the pointer moves through XTest: the device's relative motion would go through
     // the X server's pointer acceleration (and libinput's), XTest's absolute moves arrive as exact pixels.
     // On Wayland the compositor's pointer is out of XTest's reach.
-    auto pointer = session == DesktopSession::wayland ? nullptr : createXTestPointerOutput();
+    auto pointer = session == DesktopSession::wayland ? nullptr : createXTestPointerOutput(onDisplayLost);
     const QString pointerDetail = pointer ? QStringLiteral("; 指针移动经 XTest") : QString();
+    auto uinput = createUinputOutput(path, std::move(pointer), whyNot);
+    if (uinput && detail) {
+        *detail = QStringLiteral("虚拟设备 Zandrel virtual input, %1%2").arg(path, pointerDetail);
+    }
+    return uinput;
+}
+
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session,
+                                               const std::function<void()>& onDisplayLost) {
+    QString uinputDetail;
     QString uinputMissing;
-    if (auto uinput = createUinputOutput(kUinputPath, std::move(pointer), &uinputMissing)) {
-        return announce(
-            std::move(uinput),
-            QStringLiteral("虚拟设备 Zandrel virtual input, %1%2").arg(kUinputPath, pointerDetail));
+    if (auto uinput =
+            createSessionUinputOutput(session, kUinputPath, onDisplayLost, &uinputDetail, &uinputMissing)) {
+        return announce(std::move(uinput), uinputDetail);
     }
     const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
     if (session == DesktopSession::wayland) {
-        if (auto xtest = createXTestOutput(InputReach::x11WindowsOnly)) {
+        if (auto xtest = createXTestOutput(InputReach::x11WindowsOnly, onDisplayLost)) {
             return announce(std::move(xtest),
                             QStringLiteral("XWayland 显示 %1: 按键只送达 X11 (XWayland) 窗口, 原生 Wayland "
                                            "窗口收不到; uinput 不可用: %2")
                                 .arg(display, uinputMissing));
         }
-    } else if (auto xtest = createXTestOutput()) {
+    } else if (auto xtest = createXTestOutput(InputReach::everyWindow, onDisplayLost)) {
         return announce(std::move(xtest), QStringLiteral("X 显示 %1").arg(display));
     }
     return announce(std::make_unique<NullInputOutput>(),

@@ -3,6 +3,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/InputOutput.h"
 
+#include <functional>
 #include <memory>
 
 // The backend for the program's output, chosen once at start: the uinput device when /dev/uinput is
@@ -10,5 +11,14 @@
 // Xwayland its pointer moves through XTest, in exact pixels), else XTest when an X display with XTEST
 // opens, else none. On a Wayland session that X display is XWayland: XTest then reaches only its X11
 // windows, and the line says so and why uinput is not there. Prints one line saying which. Main thread, at
-// start-up.
-std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session = currentDesktopSession());
+// start-up. XTest's connection calls `onDisplayLost` when it finds the X server gone (on any thread).
+std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session = currentDesktopSession(),
+                                               const std::function<void()>& onDisplayLost = {});
+
+// The uinput backend on `path` as chooseInputOutput() makes it (on an X11 session with XTest's pointer,
+// which calls `onDisplayLost` as above), with the detail of its line in `detail`; null when the device
+// cannot be made there (`whyNot` says why). Prints nothing itself but the backend's own line on a failure.
+// Main thread.
+std::unique_ptr<InputOutput> createSessionUinputOutput(DesktopSession session, const QString& path,
+                                                       const std::function<void()>& onDisplayLost,
+                                                       QString* detail, QString* whyNot = nullptr);

@@ -17,6 +17,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+namespace {
+
+const QString kUinputPath = QStringLiteral("/dev/uinput");
+
+}  // namespace
+
 ZandrelApp::ZandrelApp(StartOptions options)
     : m_options(options),
       m_signals([](int signalNumber) {
@@ -25,15 +31,22 @@ ZandrelApp::ZandrelApp(StartOptions options)
       }),
       m_localization(m_settings),
       m_controllers(createSdlControllerServices(mappingDatabasePath(m_settings))),
-      m_output(chooseInputOutput(m_session)),
-      m_keyboard(*m_output, m_localization),
+      m_output(chooseInputOutput(m_session, [this] { m_displayLoss.report(); })),
+      m_keyboard(m_output, m_localization),
       m_signalRelease(m_signals,
                       [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); }),
-      m_hotkeyService(chooseHotkeyService(m_session, m_localization)),
+      m_hotkeyService(chooseHotkeyService(m_session, m_localization, [this] { m_displayLoss.report(); })),
       m_hotkeyManager(*m_hotkeyService),
       m_statusItems(createQtStatusItemService()),
       m_menuBarManager(*m_statusItems, m_menuBarActions),
-      m_controllerManager({*m_controllers, m_keyboard, *m_output, m_files, m_localization}),
+      m_controllerManager({*m_controllers, m_keyboard, m_output, m_files, m_localization}),
+      m_uinputSetup({installed_files::uinputSetupHelper(), kUinputPath}),
+      m_outputSwitchOver({m_output, kUinputPath,
+                          [this](QString* detail) {
+                              return createSessionUinputOutput(
+                                  m_session, kUinputPath, [this] { m_displayLoss.report(); }, detail);
+                          },
+                          [this] { m_controllerManager.checkAccessibilityPermission(); }}),
       m_mappingStore(m_settings),
       m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
                &ZandrelApp::quit}),
@@ -42,10 +55,12 @@ ZandrelApp::ZandrelApp(StartOptions options)
     QGuiApplication::setDesktopFileName(QStringLiteral(ZANDREL_APP_ID));
     // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
-    m_window = std::make_unique<MainWindow>(new ContentView({m_model, m_localization}), m_localization);
+    m_window = std::make_unique<MainWindow>(
+        new ContentView({m_model, m_localization, desktopUrlOpener(), &m_uinputSetup}), m_localization);
     m_menuBarManager.setWindow(m_window.get());
     QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
     QObject::connect(&m_model, &ContentViewModel::windowShowRequested, m_window.get(), &MainWindow::present);
+    m_outputSwitchOver.start();
 }
 
 ZandrelApp::~ZandrelApp() = default;
@@ -57,6 +72,14 @@ int ZandrelApp::run() {
     }
     m_window->show();
     return QApplication::exec();
+}
+
+int ZandrelApp::runToEnd(std::unique_ptr<ZandrelApp> zandrel) {
+    zandrel->m_displayLoss.setEndInOrder([&zandrel] { zandrel.reset(); });
+    const int status = zandrel->run();
+    zandrel->m_displayLoss.setEndInOrder({});
+    zandrel.reset();
+    return status;
 }
 
 QString ZandrelApp::mappingDatabasePath(const KeyValueStore& settings) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/ControlService.h"
+#include "app/DisplayLoss.h"
+#include "app/OutputSwitchOver.h"
 #include "app/StartOptions.h"
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
+#include "output/SwitchableInputOutput.h"
 #include "platform/ControllerServices.h"
 #include "platform/DesktopSession.h"
 #include "platform/HotkeyService.h"
@@ -17,6 +20,7 @@
 #include "system/HotkeyManager.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/MenuBarManager.h"
+#include "system/UinputSetup.h"
 #include "ui/ContentViewModel.h"
 
 #include <memory>
@@ -30,7 +34,9 @@ class MainWindow;
 // what needs it. The members are destroyed in reverse order: the window and its panels first, then the
 // window's state, the store and the controller manager, then the other managers, then the keyboard
 // simulator (which completes a tap in progress) and the output backend (which destroys its virtual
-// device), and SDL last. The control interface on the session bus is made last and goes first. Main thread.
+// device), and SDL last. While the output is not uinput, the program watches /dev/uinput and switches
+// the output to it once it is writable (OutputSwitchOver). The control interface on the session bus is made
+// last and goes first. Main thread.
 //
 // One instance per session is the caller's to ensure (SingleInstance, before this is made): making it
 // opens the controllers, the output device and the hot key.
@@ -43,8 +49,12 @@ public:
 
     // Enters the modes the start options ask for, shows the window and runs the event loop until Quit
     // (from the window, the tray menu or the control interface), closing the window, SIGTERM, SIGINT or
-    // SIGHUP.
+    // SIGHUP, or the X display's loss (status 1).
     int run();
+    // Runs `zandrel` and destroys it; returns run()'s status. When Qt ends the process from inside the
+    // event loop on losing the X display (DisplayLoss), `zandrel` is destroyed first, in the same order,
+    // before the exit destroys the process's static objects. Main thread.
+    static int runToEnd(std::unique_ptr<ZandrelApp> zandrel);
 
     MainWindow& window() const { return *m_window; }
     // The controller backend, for attaching virtual pads in tests.
@@ -61,11 +71,12 @@ private:
 
     const StartOptions m_options;
     TerminationSignals m_signals;
+    DisplayLoss m_displayLoss;  // told by the output's and the hot key's X connections, so made before them
     const DesktopSession m_session = currentDesktopSession();
     QSettingsStore m_settings;  // the user's own
     LocalizationManager m_localization;
     std::unique_ptr<ControllerServices> m_controllers;
-    std::unique_ptr<InputOutput> m_output;
+    SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
     KeyboardSimulator m_keyboard;
     SignalRelease m_signalRelease;  // a second signal or Ctrl-Z lets go of what it holds
     QtFileSystemProbe m_files;
@@ -75,6 +86,8 @@ private:
     MenuBarActionHandler m_menuBarActions;
     MenuBarManager m_menuBarManager;
     GameControllerManager m_controllerManager;
+    UinputSetup m_uinputSetup;  // FIX's set-up
+    OutputSwitchOver m_outputSwitchOver;
     MappingStore m_mappingStore;
     ContentViewModel m_model;
     std::unique_ptr<MainWindow> m_window;

@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/SingleInstance.h"
 #include "app/WindowlessCommand.h"
 #include "app/ZandrelApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     const CommandLine commandLine = CommandLine::parse(argc, argv);
@@ -13,12 +16,14 @@ int main(int argc, char** argv) {
         QCoreApplication application(argc, argv);
         return runWindowlessCommand(commandLine);
     }
+    if (!checkDisplayBeforeStart()) {
+        return 1;
+    }
     QApplication application(argc, argv);
     // One Zandrel per session: a later start hands over to the first before it opens anything.
     const SingleInstance instance;
     if (!instance.isFirst()) {
         return instance.handOverToFirst(commandLine.startOptions);
     }
-    ZandrelApp zandrel(commandLine.startOptions);
-    return zandrel.run();
+    return ZandrelApp::runToEnd(std::make_unique<ZandrelApp>(commandLine.startOptions));
 }

@@ -70,6 +70,8 @@ void JoystickMouseController::start() {
         return;
     }
     printLine(msg::stickStarted());
+    // Presses made while stopped never click.
+    m_countedGamepad.reset();
     printLine(
         msg::stickSettings(stick_math::settingText(m_sensitivity), stick_math::settingText(m_deadzone)));
     // The ticks keep a steady grid: a tick that ends late by less than a period is followed at once by the
@@ -103,7 +105,7 @@ void JoystickMouseController::tick() {
     if (!movePointer(gamepad->leftThumbstick())) {
         return;
     }
-    handleClick(*gamepad);
+    handleClick(gamepad);
     scroll(gamepad->rightThumbstick());
 }
 
@@ -129,16 +131,32 @@ bool JoystickMouseController::movePointer(StickPosition left) {
     return true;
 }
 
-void JoystickMouseController::handleClick(const GamepadProfile& gamepad) {
-    if (!gamepad.hasElement(GamepadButton::leftThumbstick)) {
+void JoystickMouseController::handleClick(const std::shared_ptr<GamepadProfile>& gamepad) {
+    if (!gamepad->hasElement(GamepadButton::leftThumbstick)) {
         return;
     }
-    const bool pressed = gamepad.isPressed(GamepadButton::leftThumbstick);
-    // The line reports a click made: when none could be made, the failure stays silent.
-    if (pressed && !m_lastLeftThumbstickPressed && m_output.leftClick()) {
-        printLine(msg::leftStickClicked());
+    // The state before the count: the backend publishes a press's count before the press itself.
+    const bool pressed = gamepad->isPressed(GamepadButton::leftThumbstick);
+    const std::uint64_t presses = gamepad->pressCount(GamepadButton::leftThumbstick);
+    const bool counting = !m_countedGamepad.owner_before(gamepad) && !gamepad.owner_before(m_countedGamepad);
+    std::uint64_t clicks = 0;
+    if (counting) {
+        // Every press since the last tick, also one that began and ended between two ticks.
+        clicks = presses - m_countedPresses;
+    } else {
+        // The first tick of a run or with another controller: earlier presses never click; L3 held now
+        // clicks unless the last tick seen had it held already.
+        m_countedGamepad = gamepad;
+        clicks = pressed && !m_lastLeftThumbstickPressed ? 1 : 0;
     }
+    m_countedPresses = presses;
     m_lastLeftThumbstickPressed = pressed;
+    for (; clicks > 0; --clicks) {
+        // The line reports a click made: when none could be made, the failure stays silent.
+        if (m_output.leftClick()) {
+            printLine(msg::leftStickClicked());
+        }
+    }
 }
 
 void JoystickMouseController::scroll(StickPosition right) {

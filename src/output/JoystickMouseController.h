@@ -13,8 +13,9 @@
 class InputOutput;
 class PeriodicThread;
 
-// The sticks as a mouse: the left stick moves the pointer, pressing it (L3) clicks, the right stick
-// scrolls. A tick every 16 ms on a thread of its own while running. start(), stop(), setup() and the
+// The sticks as a mouse: the left stick moves the pointer, pressing it (L3) clicks, once per press however
+// short (the ticks count the backend's presses), the right stick scrolls. A tick every 16 ms on a thread
+// of its own while running. start(), stop(), setup() and the
 // setters are called on the main thread; the ticks read the four settings (atomics) and the profile.
 class JoystickMouseController : public QObject {
     Q_OBJECT
@@ -65,7 +66,7 @@ private:
     void reportMissingController();
     // False when the pointer's location could not be read: the tick then ends.
     bool movePointer(StickPosition left);
-    void handleClick(const GamepadProfile& gamepad);
+    void handleClick(const std::shared_ptr<GamepadProfile>& gamepad);
     void scroll(StickPosition right);
 
     InputOutput& m_output;
@@ -85,10 +86,15 @@ private:
     std::unique_ptr<PeriodicThread> m_ticker;
 
     // Touched only by the ticks. Ticks of one run never overlap, and a run's thread is joined before the
-    // next one starts, so each run sees the values the previous one left.
+    // next one starts, so each run sees the values the previous one left; start() clears m_countedGamepad
+    // before the run's thread starts.
     Clock::time_point m_lastLogTime;
     std::int64_t m_scrollEventCount = 0;
     bool m_lastLeftThumbstickPressed = false;
+    // The profile whose L3 presses the ticks count (held weakly, so a later profile is never taken for it)
+    // and its press count at the last tick that read it.
+    std::weak_ptr<GamepadProfile> m_countedGamepad;
+    std::uint64_t m_countedPresses = 0;
     double m_pointerCarryX = 0.0;
     double m_pointerCarryY = 0.0;
     double m_scrollCarryVertical = 0.0;

@@ -31,4 +31,45 @@ inline QString noSystemTray() {
     return QStringLiteral("⚠️ 桌面没有系统托盘，菜单栏模式未开启");
 }
 
+// The one-step uinput set-up (FIX) and the /dev/uinput watch.
+inline QString uinputSetupStarted(const QString& helper) {
+    return QStringLiteral("🔧 正在通过 pkexec 以 root 运行 %1 (设置 uinput)").arg(helper);
+}
+inline QString uinputSetupDone(const QString& node) {
+    return QStringLiteral("✅ uinput 已设置: %1 可写").arg(node);
+}
+// `reason`: one of the texts below.
+inline QString uinputSetupFallback(const QString& reason) {
+    return QStringLiteral("💡 无法一步设置 uinput: %1; 已打开手动设置的帮助页面").arg(reason);
+}
+inline QString uinputHelperMissing(const QString& helper) {
+    return QStringLiteral("设置程序 %1 不存在").arg(helper);
+}
+inline QString noPkexec() {
+    return QStringLiteral("没有 pkexec (Debian 软件包 pkexec / polkitd)");
+}
+inline QString pkexecNotStarted(const QString& reason) {
+    return QStringLiteral("pkexec 无法启动: %1").arg(reason);
+}
+inline QString pkexecCrashed() {
+    return QStringLiteral("pkexec 异常结束");
+}
+inline QString uinputSetupDismissed(int status) {
+    return QStringLiteral("授权已取消, 或没有 polkit 认证代理 (pkexec 状态 %1)").arg(status);
+}
+inline QString uinputSetupNotAuthorized(int status) {
+    return QStringLiteral("未获授权, 或没有 polkit 认证代理 (pkexec 状态 %1)").arg(status);
+}
+inline QString uinputHelperFailed(int status) {
+    return QStringLiteral("设置程序有步骤失败 (状态 %1)").arg(status);
+}
+inline QString uinputStillNotWritable(const QString& node) {
+    return QStringLiteral("设置已完成, 但 %1 对这个会话仍不可写 (不在座席上的会话得不到访问权)").arg(node);
+}
+inline QString nodeNotWatched(const QString& folder) {
+    return QStringLiteral(
+               "⚠️ 无法监视 %1: uinput 可用时不会自动切换输出, 需要重新启动")
+        .arg(folder);
+}
+
 }  // namespace system_messages

@@ -110,7 +110,7 @@ QWidget* ContentView::buildLeftColumn(const Services& services, QWidget* parent)
     GameControllerManager& manager = m_model.controllerManager();
     addCard(new ConnectionStatusView(manager, services.localization),
             AppTheme::withOpacity(AppTheme::success(), 0.3));
-    addCard(new PermissionStatusView(manager, services.localization, services.openUrl),
+    addCard(new PermissionStatusView(manager, services.localization, services.openUrl, services.inputSetup),
             AppTheme::withOpacity(AppTheme::accent(), 0.3));
     addCard(new MappingSwitchView(m_model, services.localization), black);
     auto* stickPanel = new JoystickMouseView(manager.joystickMouseController(), services.localization);

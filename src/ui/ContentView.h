@@ -9,6 +9,7 @@ class GameControllerManager;
 class LocalizationManager;
 class MappingStore;
 class QScrollArea;
+class UinputSetup;
 
 // The window's root view: it lays out the panels over the dot-grid background (the header, then the left
 // column of seven cards beside the mapping list, all in a vertically scrolling column) and presents the
@@ -31,6 +32,7 @@ public:
         ContentViewModel& model;
         LocalizationManager& localization;
         UrlOpener openUrl = desktopUrlOpener();
+        UinputSetup* inputSetup = nullptr;  // FIX's one-step set-up; none: FIX opens the help page
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
+#include "system/UinputSetup.h"
 #include "ui/AppTheme.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 PermissionStatusView::PermissionStatusView(GameControllerManager& manager, LocalizationManager& localization,
-                                           UrlOpener openUrl, QWidget* parent)
+                                           UrlOpener openUrl, UinputSetup* inputSetup, QWidget* parent)
     : QWidget(parent), m_manager(manager), m_localization(localization), m_openUrl(std::move(openUrl)) {
     setObjectName(QStringLiteral("permissionStatusView"));
     auto* layout = new QVBoxLayout(this);
@@ -39,11 +40,12 @@ PermissionStatusView::PermissionStatusView(GameControllerManager& manager, Local
     row->addWidget(m_fixButton);
     layout->addLayout(row);
 
-    connect(m_fixButton, &QPushButton::clicked, this, [this] {
-        if (m_openUrl) {
-            m_openUrl(inputPermissionHelpUrl());
-        }
-    });
+    if (inputSetup) {
+        connect(m_fixButton, &QPushButton::clicked, inputSetup, &UinputSetup::run);
+        connect(inputSetup, &UinputSetup::helpNeeded, this, &PermissionStatusView::openHelpPage);
+    } else {
+        connect(m_fixButton, &QPushButton::clicked, this, &PermissionStatusView::openHelpPage);
+    }
     connect(&m_manager, &GameControllerManager::hasAccessibilityPermissionChanged, this,
             &PermissionStatusView::refresh);
     connect(&m_manager, &GameControllerManager::isPermissionLimitedChanged, this,
@@ -51,6 +53,12 @@ PermissionStatusView::PermissionStatusView(GameControllerManager& manager, Local
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this,
             &PermissionStatusView::refresh);
     refresh();
+}
+
+void PermissionStatusView::openHelpPage() {
+    if (m_openUrl) {
+        m_openUrl(inputPermissionHelpUrl());
+    }
 }
 
 void PermissionStatusView::refresh() {

@@ -128,4 +128,40 @@ TEST(Program, CarriesOnWithoutAnXDisplayAndWithUnwritableSettings) {
     EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
 }
 
+// Qt aborts (status 134, "Reinstalling the application may fix this problem") when no platform finds a
+// display; the program says there is none and exits with status 1 instead.
+TEST(Program, WithoutADisplaySaysSoAndExitsWithStatusOne) {
+    struct Case {
+        const char* name;
+        const char* display;
+        const char* waylandDisplay;
+        const char* platform;  // QT_QPA_PLATFORM; empty: Qt's own choice
+    };
+    const QByteArray xDisplay = qgetenv("DISPLAY");
+    const Case cases[] = {
+        {"neither variable", "", "", ""},
+        {"an X server that is not there", ":177", "", ""},
+        {"a compositor socket that is not there", "", "zandrel-test-no-compositor", ""},
+        {"Wayland asked for, only X there", xDisplay.constData(), "", "wayland"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(c.display));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromUtf8(c.waylandDisplay));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QString());
+        if (*c.platform) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromUtf8(c.platform));
+        }
+        ProgramRun run(environment);
+        run.start();
+        ASSERT_TRUE(run.process.waitForFinished(20000));
+        run.output += QString::fromUtf8(run.process.readAll());
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.process.exitCode(), 1) << run.output.toStdString();
+        EXPECT_EQ(run.output.count(QStringLiteral("❌ 没有可用的显示器")), 1) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(QStringLiteral("Reinstalling"))) << run.output.toStdString();
+    }
+}
+
 }  // namespace

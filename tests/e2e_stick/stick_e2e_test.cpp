@@ -189,6 +189,29 @@ TEST_F(StickEndToEnd, HoldingL3ClicksOnceAndPressingAgainClicksAgain) {
     EXPECT_EQ(out.lines().count(kClicked), 2);
 }
 
+TEST_F(StickEndToEnd, EveryShortL3PressClicksOnceThoughShorterThanATick) {
+    // Presses of 5 ms with 5 ms between them: a tick (16 ms) sees only some of them down, or several at once.
+    constexpr int kPresses = 20;
+    CapturedStdout out;
+    controller->start();
+    for (int i = 0; i < kPresses; ++i) {
+        pad->setButton(GamepadButton::leftThumbstick, true);
+        ASSERT_TRUE(waitUntil([&] { return profile->pressCount(GamepadButton::leftThumbstick) == i + 1u; }));
+        std::this_thread::sleep_for(5ms);  // how long the press lasts, not a wait for anything
+        setL3(false);
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, kPresses, 10s))
+        << receiver.events(Type::buttonRelease).size() << " clicks";
+    processEventsFor(100ms);
+    controller->stop();
+    receiver.settle();
+    EXPECT_EQ(buttonEvents(receiver, Type::buttonPress, 1), static_cast<std::size_t>(kPresses));
+    EXPECT_EQ(buttonEvents(receiver, Type::buttonRelease, 1), static_cast<std::size_t>(kPresses));
+    EXPECT_EQ(output->tally().clicks, kPresses);
+    EXPECT_EQ(out.lines().count(kClicked), kPresses);
+}
+
 TEST_F(StickEndToEnd, TheRightStickScrollsInItsDirection) {
     struct Case {
         const char* name;

@@ -196,6 +196,51 @@ TEST_F(SdlBackendTest, ATriggerCountsAsPressedAboveHalfTravel) {
     EXPECT_EQ(profile->pressCount(GamepadButton::leftTrigger), 1u);
 }
 
+// A trigger resting at half travel jitters across the middle: one press, held until the trigger goes back
+// below 40 %; resting between 40 % and half travel, it is never pressed at all.
+TEST_F(SdlBackendTest, ATriggerJitteringAtHalfTravelIsOnePressUntilItFallsBelowFortyPercent) {
+    std::unique_ptr<SdlVirtualPad> pad;
+    const auto controller = connect({0x045e, 0x0b13, QStringLiteral("Xbox Wireless Controller"), true}, pad);
+    ASSERT_TRUE(controller);
+    const auto profile = controller->extendedGamepad();
+    ButtonChangeRecorder recorder(*services);
+    const auto changes = [&] { return recorder.changesOf(GamepadButton::rightTrigger); };
+    // A marker: once the backend sees it, it has seen every trigger value set before it.
+    bool marker = false;
+    const auto settle = [&] {
+        marker = !marker;
+        pad->setButton(GamepadButton::buttonY, marker);
+        ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonY) == marker; }));
+        testing_support::processEventsFor(std::chrono::milliseconds(20));
+    };
+    const auto jitterAround = [&](float travel) {
+        for (int i = 0; i < 200; ++i) {
+            pad->setTrigger(GamepadButton::rightTrigger, travel + (i % 2 ? 2.0f : -2.0f) / 32767.0f);
+        }
+    };
+
+    jitterAround(16384.0f / 32767.0f);
+    settle();
+    EXPECT_EQ(profile->pressCount(GamepadButton::rightTrigger), 1u);
+    ASSERT_EQ(changes().size(), 1u);
+    EXPECT_TRUE(changes()[0].pressed);
+
+    pad->setTrigger(GamepadButton::rightTrigger, 0.41f);
+    settle();
+    EXPECT_TRUE(profile->isPressed(GamepadButton::rightTrigger));
+    EXPECT_EQ(changes().size(), 1u);
+
+    pad->setTrigger(GamepadButton::rightTrigger, 0.39f);
+    ASSERT_TRUE(waitUntil([&] { return changes().size() == 2; }));
+    EXPECT_FALSE(changes()[1].pressed);
+
+    jitterAround(0.45f);
+    settle();
+    EXPECT_FALSE(profile->isPressed(GamepadButton::rightTrigger));
+    EXPECT_EQ(profile->pressCount(GamepadButton::rightTrigger), 1u);
+    EXPECT_EQ(changes().size(), 2u);
+}
+
 TEST_F(SdlBackendTest, SticksReadUpwardsPositiveAndADetachedDeviceReadsReleasedAndCentred) {
     std::unique_ptr<SdlVirtualPad> pad;
     const auto controller = connect({0x045e, 0x028e, QStringLiteral("Xbox 360 Controller"), true}, pad);

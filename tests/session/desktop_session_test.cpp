@@ -1,4 +1,5 @@
 #include "platform/DesktopSession.h"
+#include "platform/DisplayReach.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,32 @@ TEST(DesktopSession, ReadsThisProcessEnvironment) {
     qunsetenv("DISPLAY");
     qunsetenv("XDG_SESSION_TYPE");
     EXPECT_EQ(currentDesktopSession(), DesktopSession::none);
+}
+
+// Which reachable display Qt's platform choice needs before a window can open.
+TEST(DisplayReach, TheDisplayThePlatformChoiceNeeds) {
+    struct Case {
+        const char* platform;
+        bool x11, wayland, expected;
+    };
+    const Case cases[] = {
+        {"", false, false, false},
+        {"", true, false, true},
+        {"", false, true, true},
+        {"xcb", false, true, false},
+        {"xcb", true, false, true},
+        {"wayland", true, false, false},
+        {"wayland-egl", false, true, true},
+        {"wayland;xcb", true, false, true},
+        {"xcb:nograb", true, false, true},
+        {"offscreen", false, false, true},
+        {"minimal", false, false, true},
+        {" ; ", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hasDisplayFor(QString::fromUtf8(c.platform), DisplayReach{c.x11, c.wayland}), c.expected)
+            << "QT_QPA_PLATFORM=" << c.platform << " x11=" << c.x11 << " wayland=" << c.wayland;
+    }
 }
 
 }  // namespace

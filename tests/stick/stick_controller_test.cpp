@@ -353,6 +353,42 @@ TEST(JoystickMouseControllerTest, HoldingL3ClicksOncePerPress) {
     EXPECT_EQ(linesEqual(out, kClicked), 2);
 }
 
+// The ticks count presses; presses they were not there for are not theirs: none made while stopped, none of
+// another controller's earlier ones.
+TEST(JoystickMouseControllerTest, OnlyPressesMadeWhileRunningOnTheProfileClick) {
+    StickRig rig;
+    rig.gamepad->setRightThumbstick({0.0f, 0.5f});
+    const auto pressAndRelease = [](FakeGamepadProfile& gamepad, int times) {
+        for (int i = 0; i < times; ++i) {
+            gamepad.setPressed(GamepadButton::leftThumbstick, true);
+            gamepad.setPressed(GamepadButton::leftThumbstick, false);
+        }
+    };
+    const auto runFor = [&](std::size_t ticks) {
+        rig.controller.start();
+        ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + ticks));
+    };
+    runFor(2);
+    rig.controller.stop();
+    pressAndRelease(*rig.gamepad, 3);
+    runFor(5);
+    EXPECT_EQ(countOf(rig.io, Kind::click), 0u);
+
+    auto other = std::make_shared<FakeGamepadProfile>();
+    other->setRightThumbstick({0.0f, 0.5f});
+    pressAndRelease(*other, 4);
+    rig.controller.setup(other);
+    ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 5));
+    EXPECT_EQ(countOf(rig.io, Kind::click), 0u);
+
+    // Two presses between two ticks: two clicks.
+    pressAndRelease(*other, 2);
+    ASSERT_TRUE(waitForCount(rig.io, Kind::click, 2));
+    ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 5));
+    rig.controller.stop();
+    EXPECT_EQ(countOf(rig.io, Kind::click), 2u);
+}
+
 TEST(JoystickMouseControllerTest, AProfileWithoutL3NeverClicks) {
     StickRig rig;
     rig.gamepad->setRightThumbstick({0.0f, 0.5f});

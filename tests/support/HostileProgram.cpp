@@ -2,7 +2,10 @@
 
 #include "support/TestSupport.h"
 
+#include <QFile>
+
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -26,6 +29,11 @@ HostileProgram::~HostileProgram() {
 bool HostileProgram::start(const QStringList& arguments) {
     m_process.setProcessEnvironment(m_environment);
     if (m_dropRoot && geteuid() == 0) {
+        const QByteArray runtime = QFile::encodeName(m_runtimeDirectory.path());
+        if (chown(runtime.constData(), 65534, 65534) == 0 && chmod(runtime.constData(), 0700) == 0) {
+            m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDirectory.path());
+            m_process.setProcessEnvironment(m_environment);
+        }
         m_process.setChildProcessModifier([] {
             // Only async-signal-safe calls between fork and exec.
             const gid_t nobodyGroup = 65534;

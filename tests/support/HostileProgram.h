@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
 
@@ -20,9 +21,13 @@ public:
     HostileProgram& operator=(const HostileProgram&) = delete;
 
     // Runs the child as user and group 65534 (nobody) when the test runs as root, so that file
-    // permissions hold for it. The directories it needs must be readable by that user.
+    // permissions hold for it. The directories it needs must be readable by that user. It gets a runtime
+    // directory of its own: /tmp/runtime-nobody, Qt's fallback, is shared by every run on the machine, and
+    // the program's one-instance lock lives there.
     void dropRootPrivileges() { m_dropRoot = true; }
     QProcessEnvironment& environment() { return m_environment; }
+    // Collects standard error with standard output, in the order written (before start()).
+    void mergeStandardError() { m_process.setProcessChannelMode(QProcess::MergedChannels); }
 
     bool start(const QStringList& arguments = {});
     // Writes `bytes` to the child's standard input.
@@ -43,6 +48,7 @@ private:
     QString m_program;
     QProcessEnvironment m_environment;
     bool m_dropRoot = false;
+    QTemporaryDir m_runtimeDirectory;  // the unprivileged child's XDG_RUNTIME_DIR
     QProcess m_process;
     QByteArray m_output;
 };

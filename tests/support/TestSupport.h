@@ -10,8 +10,9 @@
 namespace testing_support {
 
 // Runs the main thread's event loop until `condition` holds or `timeout` passes; returns the condition.
+// The timeout only bounds a failure: generous, since a loaded machine can take seconds to start a peer.
 bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
 // Runs the event loop for `duration`.
 void processEventsFor(std::chrono::milliseconds duration);
 

@@ -84,7 +84,7 @@ protected:
         ASSERT_FALSE(hasWindowManager()) << "another window manager runs on this display";
         windowManager = std::make_unique<HostProcess>(QStringLiteral("openbox"), QStringList{"--sm-disable"});
         tray = std::make_unique<HostProcess>(QStringLiteral("trayer"), QStringList{});
-        ASSERT_TRUE(waitUntil(hasWindowManager, 10s)) << "openbox did not start";
+        ASSERT_TRUE(waitUntil(hasWindowManager, 30s)) << "openbox did not start";
         ASSERT_TRUE(tray->isRunning()) << "trayer is not installed";
     }
     void TearDown() override {
@@ -104,7 +104,7 @@ TEST_F(MenuBarStartWithTray, TheModeIsTickedAtStartAndShowBringsTheWindowBack) {
     EXPECT_TRUE(waitUntil([&] { return program.state().contains(kSkipTaskbar); }))
         << program.state().join(' ').toStdString();
     EXPECT_TRUE(program.isShown()) << "the window stays open, out of the task bar";
-    EXPECT_TRUE(waitUntil([&] { return program.trayIcons() == 1; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return program.trayIcons() == 1; }, 30s));
 
     EXPECT_EQ(zandrel({QStringLiteral("--show")}), 0);
     EXPECT_TRUE(waitUntil([&] { return !program.state().contains(kSkipTaskbar); }))

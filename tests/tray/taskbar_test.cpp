@@ -27,8 +27,8 @@ protected:
         ASSERT_FALSE(hasWindowManager()) << "another window manager runs on this display";
         windowManager = std::make_unique<HostProcess>(QStringLiteral("openbox"), QStringList{"--sm-disable"});
         tray = std::make_unique<HostProcess>(QStringLiteral("trayer"), QStringList{});
-        ASSERT_TRUE(waitUntil(hasWindowManager, 10s)) << "openbox did not start";
-        ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10s));
+        ASSERT_TRUE(waitUntil(hasWindowManager, 30s)) << "openbox did not start";
+        ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 30s));
         window.resize(300, 200);
         manager.setWindow(&window);
     }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(TaskbarTest, AShownWindowLeavesTheTaskbarAndComesBackWithoutClosing) {
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return isManaged(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return isManaged(); }, 30s));
     ASSERT_FALSE(state().contains(skipTaskbar));
 
     manager.setupMenuBar(
@@ -77,7 +77,7 @@ TEST_F(TaskbarTest, AWindowHiddenFromTheTaskbarBeforeItIsShownAppearsWithoutAnEn
         false, [] {}, [] {}, [] {});
     manager.hideFromDock();
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return isManaged(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return isManaged(); }, 30s));
     EXPECT_TRUE(waitUntil([&] { return state().contains(skipTaskbar); })) << state().join(' ').toStdString();
 
     manager.showInDock();

@@ -76,7 +76,7 @@ protected:
     void startTray() {
         tray = std::make_unique<HostProcess>(QStringLiteral("trayer"), QStringList{});
         ASSERT_TRUE(tray->isRunning()) << "trayer is not installed";
-        ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10s));
+        ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 30s));
     }
 
     // The one icon the tray has embedded, and its centre on the screen.
@@ -156,7 +156,7 @@ TEST_F(XEmbedTrayTest, TheTrayShowsOneItemWhoseMenuRunsTheLatestActions) {
     EXPECT_EQ(describe(*menu), (QStringList{"✗ Mapping Inactive|off|", "-", "Enable Mapping|on|Ctrl+T", "-",
                                             "Show Window|on|Ctrl+S", "-", "Quit|on|Ctrl+Q"}));
     clickAt(*center, 3);
-    ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }, 30s));
     QAction* enable = actionTitled(*menu, "Enable Mapping");
     clickAt(menu->mapToGlobal(menu->actionGeometry(enable).center()), 1);
     ASSERT_TRUE(waitUntil([&] { return second.toggles == 1; }));
@@ -182,7 +182,7 @@ TEST_F(XEmbedTrayTest, AClickOnTheIconOpensTheMenuAndItsKeyEquivalentsWork) {
 
     clickAt(*center, 1);
     QMenu* menu = shownIcons()[0]->contextMenu();
-    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 30s));
     typeChord({XK_Control_L, XK_s});
     EXPECT_TRUE(waitUntil([&] { return counters.showWindows == 1; }));
 }

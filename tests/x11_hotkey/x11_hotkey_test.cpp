@@ -1,6 +1,10 @@
 #include "platform/x11/X11HotkeyService.h"
+#include "support/PrivateXServer.h"
 #include "support/TestSupport.h"
 #include "system/HotkeyManager.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,31 @@ TEST_F(X11HotkeyTest, WithoutAnXDisplayRegistrationFailsWithItsOwnStatus) {
     }
     qputenv("DISPLAY", display);
     EXPECT_EQ(out.lines(), QStringList{QStringLiteral("❌ 热键注册失败: %1").arg(x11HotkeyNoDisplayStatus)});
+}
+
+// The X server of the hot key's connection dies: the service says so once, on the main thread (the
+// program then ends, DisplayLoss), and the process goes on.
+TEST_F(X11HotkeyTest, WhenItsXServerDiesTheLossIsReportedOnceOnTheMainThread) {
+    PrivateXServer server;
+    ASSERT_TRUE(server.isRunning());
+    int losses = 0;
+    bool onMainThread = false;
+    auto watched = createX11HotkeyService([&] {
+        ++losses;
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", server.display().toLocal8Bit());
+    const int status = watched->registerHotkey(
+        KeyboardKey::m, HotkeyModifier::command | HotkeyModifier::shift, HotkeyIdentity{}, [] {});
+    qputenv("DISPLAY", display);
+    ASSERT_EQ(status, 0);
+
+    server.kill();
+    ASSERT_TRUE(waitUntil([&] { return losses > 0; }));
+    processEventsFor(100ms);
+    EXPECT_EQ(losses, 1);
+    EXPECT_TRUE(onMainThread);
 }
 
 }  // namespace

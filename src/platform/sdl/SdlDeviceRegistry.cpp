@@ -174,7 +174,8 @@ void SdlDeviceRegistry::applyAxis(SDL_JoystickID instance, int sdlAxis, int valu
         return;
     }
     const float travel = static_cast<float>(value) / 32767.0f;
-    if (const auto change = profile->applyButton(*trigger, value > kTriggerPressedAbove, travel)) {
+    const bool pressed = triggerIsPressed(value, profile->isPressed(*trigger));
+    if (const auto change = profile->applyButton(*trigger, pressed, travel)) {
         m_listener.pressedChanged(profile, *trigger, *change);
     }
 }

@@ -39,8 +39,15 @@ inline constexpr std::array<SdlElement, kGamepadButtonCount> kSdlElements = {{
     {GamepadButton::options, false, SDL_CONTROLLER_BUTTON_BACK, true},
 }};
 
-// A trigger counts as pressed above half travel (SDL trigger axes run 0…32767).
+// A trigger counts as pressed above half travel (SDL trigger axes run 0…32767), and once pressed as
+// released only below 40 %: a trigger resting near half travel, where its noise crosses the middle again
+// and again, is one press, not a stream of them.
 inline constexpr int kTriggerPressedAbove = 16384;
+inline constexpr int kTriggerReleasedBelow = 13107;
+
+inline constexpr bool triggerIsPressed(int value, bool wasPressed) {
+    return wasPressed ? value >= kTriggerReleasedBelow : value > kTriggerPressedAbove;
+}
 
 inline constexpr const SdlElement& sdlElement(GamepadButton button) {
     return kSdlElements[indexOf(button)];

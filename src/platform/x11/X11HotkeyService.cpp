@@ -46,6 +46,8 @@ constexpr int noKeyStatus = -2;
 
 class X11HotkeyService final : public HotkeyService {
 public:
+    explicit X11HotkeyService(std::function<void()> onDisplayLost)
+        : m_onDisplayLost(std::move(onDisplayLost)) {}
     ~X11HotkeyService() override { unregisterHotkey(); }
 
     int registerHotkey(KeyboardKey key, std::uint32_t modifiers, HotkeyIdentity,
@@ -171,6 +173,9 @@ private:
             // again.
             m_notifier->setEnabled(false);
             m_isGrabbed = false;
+            if (m_onDisplayLost) {
+                m_onDisplayLost();
+            }
         }
     }
 
@@ -207,10 +212,11 @@ private:
     bool m_isKeyDown = false;
     std::optional<xcb_timestamp_t> m_lastReleaseTime;
     std::function<void()> m_onPress;
+    const std::function<void()> m_onDisplayLost;
 };
 
 }  // namespace
 
-std::unique_ptr<HotkeyService> createX11HotkeyService() {
-    return std::make_unique<X11HotkeyService>();
+std::unique_ptr<HotkeyService> createX11HotkeyService(std::function<void()> onDisplayLost) {
+    return std::make_unique<X11HotkeyService>(std::move(onDisplayLost));
 }

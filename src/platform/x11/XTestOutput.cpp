@@ -2,6 +2,7 @@
 
 #include "platform/EvdevKeyCodes.h"
 #include "platform/ScrollNotches.h"
+#include "platform/x11/XlibConnectionLoss.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -11,7 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,8 +34,22 @@ constexpr unsigned int kWheelRight = 7;
 
 class XTestOutput final : public InputOutput {
 public:
-    XTestOutput(Display* display, InputReach reach) : m_display(display), m_reach(reach) {}
-    ~XTestOutput() override { XCloseDisplay(m_display); }
+    XTestOutput(Display* display, InputReach reach, std::function<void()> onDisplayLost)
+        : m_display(display), m_reach(reach), m_onDisplayLost(std::move(onDisplayLost)) {
+        // Instead of Xlib's exit() on the thread whose call found the server gone (XlibConnectionLoss.h).
+        XSetIOErrorExitHandler(m_display, &XTestOutput::connectionLost, this);
+    }
+    // A lost connection stays open: Xlib keeps it locked for the thread that found it lost, so closing it
+    // from this one could wait for ever. The program is ending then anyway; the connection is kept where
+    // the leak checker sees it kept.
+    ~XTestOutput() override {
+        if (m_lost) {
+            static auto* const abandoned = new std::vector<Display*>;
+            abandoned->push_back(m_display);
+        } else {
+            XCloseDisplay(m_display);
+        }
+    }
 
     bool isTrusted(bool) override { return true; }
 
@@ -46,6 +64,9 @@ public:
 
     bool movePointerBy(int dx, int dy) override {
         std::lock_guard lock(m_mutex);
+        if (m_lost) {
+            return false;
+        }
         Window root = 0;
         Window child = 0;
         int x = 0;
@@ -70,13 +91,19 @@ public:
 
     bool leftClick() override {
         std::lock_guard lock(m_mutex);
+        if (m_lost) {
+            return false;
+        }
         const bool posted = clickLocked(kLeftButton);
         XFlush(m_display);
-        return posted;
+        return posted && !m_lost;
     }
 
     void scrollByPixels(int vertical, int horizontal) override {
         std::lock_guard lock(m_mutex);
+        if (m_lost) {
+            return;
+        }
         clickNotches(m_vertical.add(vertical), kWheelUp, kWheelDown);
         clickNotches(m_horizontal.add(horizontal), kWheelRight, kWheelLeft);
         XFlush(m_display);
@@ -96,17 +123,36 @@ private:
 
     bool fakeKeycode(unsigned int evdevCode, bool down) {
         std::lock_guard lock(m_mutex);
+        if (m_lost) {
+            return false;
+        }
         const bool posted =
             XTestFakeKeyEvent(m_display, evdevCode + kEvdevToXKeycode, down ? True : False, CurrentTime) != 0;
         XFlush(m_display);
-        return posted;
+        return posted && !m_lost;
+    }
+
+    // Xlib's exit handler: runs inside the call that found the server gone, so under m_mutex, on that
+    // call's thread. From now on m_display is never used again.
+    static void connectionLost(Display* display, void* output) {
+        relockLostConnection(display);
+        auto* self = static_cast<XTestOutput*>(output);
+        if (std::exchange(self->m_lost, true)) {
+            return;
+        }
+        if (self->m_onDisplayLost) {
+            self->m_onDisplayLost();
+        }
     }
 
     bool fakeButton(unsigned int button, bool down) {
         std::lock_guard lock(m_mutex);
+        if (m_lost) {
+            return false;
+        }
         const bool posted = XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime) != 0;
         XFlush(m_display);
-        return posted;
+        return posted && !m_lost;
     }
 
     static unsigned int coreButton(MouseButton button) {
@@ -149,9 +195,11 @@ private:
         return static_cast<int>(std::clamp<long long>(sum, -32768, 32767));
     }
 
-    std::mutex m_mutex;  // guards every use of m_display and both accumulators
+    std::mutex m_mutex;  // guards every use of m_display, m_lost and both accumulators
     Display* const m_display;
     const InputReach m_reach;
+    const std::function<void()> m_onDisplayLost;
+    bool m_lost = false;  // the connection is gone
     ScrollNotches m_vertical;
     ScrollNotches m_horizontal;
 };
@@ -189,6 +237,7 @@ Display* openDisplay(bool realServerOnly) {
     if (!display) {
         return nullptr;
     }
+    silenceXlibIOErrors();
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
@@ -204,12 +253,13 @@ Display* openDisplay(bool realServerOnly) {
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createXTestOutput(InputReach reach) {
+std::unique_ptr<InputOutput> createXTestOutput(InputReach reach, std::function<void()> onDisplayLost) {
     Display* display = openDisplay(false);
-    return display ? std::make_unique<XTestOutput>(display, reach) : nullptr;
+    return display ? std::make_unique<XTestOutput>(display, reach, std::move(onDisplayLost)) : nullptr;
 }
 
-std::unique_ptr<InputOutput> createXTestPointerOutput() {
+std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost) {
     Display* display = openDisplay(true);
-    return display ? std::make_unique<XTestOutput>(display, InputReach::everyWindow) : nullptr;
+    return display ? std::make_unique<XTestOutput>(display, InputReach::everyWindow, std::move(onDisplayLost))
+                   : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/InputOutput.h"
 
+#include <functional>
 #include <memory>
 
 // Output through the XTest extension of the X display named by $DISPLAY: keys, modifier keys, pointer
@@ -9,9 +10,15 @@
 // cannot be opened or has no XTEST. The backend has an X connection of its own, used under one lock, so every
 // operation may be called from any thread. `reach` is what the display is on the desktop: the whole desktop
 // on X11, only its X11 clients when it is the XWayland of a Wayland desktop.
-std::unique_ptr<InputOutput> createXTestOutput(InputReach reach = InputReach::everyWindow);
+//
+// When the X server goes away, the operation that finds it gone calls `onDisplayLost`, once, on the
+// operation's thread (any thread: the stick thread's pointer moves as often as not); from then on every
+// operation fails at once. Xlib's own reaction, lines and exit() on that thread, never happens
+// (XlibConnectionLoss.h).
+std::unique_ptr<InputOutput> createXTestOutput(InputReach reach = InputReach::everyWindow,
+                                               std::function<void()> onDisplayLost = {});
 
 // The same output for moving the pointer beside the uinput backend: null also when the display is
 // Xwayland, whose XTest moves the pointer only among its X clients while the compositor's pointer
 // stays where it is.
-std::unique_ptr<InputOutput> createXTestPointerOutput();
+std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost = {});
