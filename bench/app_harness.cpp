@@ -7,7 +7,9 @@
 //   --stick      click stick control on
 //   --menu-bar   click menu-bar mode on
 //   --press-on-input  press and release A on the virtual controller for every line read on standard
-//                input (the signal tests hold a tap this way)
+//                input, one press every 20 ms (the signal tests hold a tap this way; many lines at once
+//                are a storm of presses faster than the taps); the lines "down" and "up" instead hold A
+//                down and let it go
 //   --presses=n  the press latency of the program as users run it (implies --pad --mapping): with the
 //                window shown and repainting each press, A (mapped to space) pressed n times from a
 //                driver thread, each key-down received by another X client (XKeyReceiver); prints the
@@ -129,16 +131,44 @@ int main(int argc, char** argv) {
         }
     });
     switches.start(10);
+    // Each press is held 10 ms and followed by 10 ms up, so the controller sees every one.
+    int pressesWanted = 0;
+    QTimer presser;
+    presser.setInterval(20);
+    const auto pressNext = [&] {
+        if (pressesWanted == 0) {
+            presser.stop();
+            return;
+        }
+        --pressesWanted;
+        virtualPad->setButton(GamepadButton::buttonA, true);
+        QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
+    };
+    QObject::connect(&presser, &QTimer::timeout, pressNext);
+    QByteArray lines;  // what has been read of the line in progress
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     input.setEnabled(pressOnInput && virtualPad);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char bytes[64];
-        if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+        char bytes[4096];
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) {
             input.setEnabled(false);
             return;
         }
-        virtualPad->setButton(GamepadButton::buttonA, true);
-        QTimer::singleShot(10, [&] { virtualPad->setButton(GamepadButton::buttonA, false); });
+        lines.append(bytes, static_cast<qsizetype>(got));
+        for (qsizetype end = lines.indexOf('\n'); end >= 0; end = lines.indexOf('\n')) {
+            const QByteArray line = lines.left(end);
+            lines.remove(0, end + 1);
+            if (line == "down" || line == "up") {
+                virtualPad->setButton(GamepadButton::buttonA, line == "down");
+            } else {
+                ++pressesWanted;
+            }
+        }
+        if (pressesWanted > 0 && !presser.isActive()) {
+            presser.start();
+            pressNext();
+        }
     });
     const int status = app.run();
     if (!driver.joinable()) {

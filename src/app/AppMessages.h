@@ -11,6 +11,13 @@ namespace app_messages {
 inline std::string signalReceived(const char* signalName) {
     return std::string("🛑 收到 ") + signalName + "，正在退出";
 }
+// A second ending signal while the program ends, and Ctrl-Z: what was held is let go of first.
+inline std::string dyingReleased(const char* signalName) {
+    return std::string("🛑 再次收到 ") + signalName + "，松开按住的按键后立即退出";
+}
+inline std::string stoppingReleased(const char* signalName) {
+    return std::string("⏸️ 收到 ") + signalName + "，松开按住的按键后暂停";
+}
 // `display`: the X display's name ($DISPLAY).
 inline QString displayLost(const QString& display) {
     return QStringLiteral("🛑 与 X 显示 %1 的连接已断开，正在退出").arg(display);

@@ -19,22 +19,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <csignal>
-
 namespace {
 
 const QString kUinputPath = QStringLiteral("/dev/uinput");
-
-const char* signalName(int signalNumber) {
-    return signalNumber == SIGINT ? "SIGINT" : "SIGTERM";
-}
 
 }  // namespace
 
 ZandrelApp::ZandrelApp(StartOptions options)
     : m_options(options),
       m_signals([](int signalNumber) {
-          printLine(app_messages::signalReceived(signalName(signalNumber)));
+          printLine(app_messages::signalReceived(TerminationSignals::signalName(signalNumber)));
           quit();
       }),
       m_localization(m_settings),
@@ -45,6 +39,8 @@ ZandrelApp::ZandrelApp(StartOptions options)
           "output backend",
           [this] { return chooseInputOutput(m_session, [this] { m_displayLoss.report(); }); })),
       m_keyboard(m_output, m_localization),
+      m_signalRelease(m_signals,
+                      [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); }),
       m_hotkeyService(startup_trace::timed("hot-key backend",
                                            [this] {
                                                return chooseHotkeyService(m_session, m_localization,

@@ -49,8 +49,8 @@ public:
     ZandrelApp& operator=(const ZandrelApp&) = delete;
 
     // Enters the modes the start options ask for, shows the window and runs the event loop until Quit
-    // (from the window, the tray menu or the control interface), closing the window, SIGTERM or SIGINT,
-    // or the X display's loss (status 1).
+    // (from the window, the tray menu or the control interface), closing the window, SIGTERM, SIGINT or
+    // SIGHUP, or the X display's loss (status 1).
     int run();
     // Runs `zandrel` and destroys it; returns run()'s status. When Qt ends the process from inside the
     // event loop on losing the X display (DisplayLoss), `zandrel` is destroyed first, in the same order,
@@ -80,6 +80,7 @@ private:
     std::unique_ptr<ControllerServices> m_controllers;
     SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
     KeyboardSimulator m_keyboard;
+    SignalRelease m_signalRelease;  // a second signal or Ctrl-Z lets go of what it holds
     QtFileSystemProbe m_files;
     std::unique_ptr<HotkeyService> m_hotkeyService;
     HotkeyManager m_hotkeyManager;

@@ -5,6 +5,7 @@
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
 #include "model/LocalizationManager.h"
+#include "output/ActionName.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
@@ -67,6 +68,9 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
     addLog(msg::controllerDisconnected());
     if (const auto gamepad = controller ? controller->extendedGamepad() : nullptr) {
         m_poller.table().forget(gamepad.get());
+        // Its presses that have not become taps yet go with it, and what it holds comes up.
+        m_services.keyboard.dropPendingTaps(gamepad.get());
+        m_services.keyboard.endHolds(gamepad.get());
     }
     // Another controller going away leaves the attached one attached.
     if (!controller || controller != m_currentController) {
@@ -86,6 +90,12 @@ void GameControllerManager::controllerDidDisconnect(const std::shared_ptr<Contro
 }
 
 void GameControllerManager::connectToController(const std::shared_ptr<Controller>& controller) {
+    // The controller that gives way lets go of what it holds.
+    if (m_currentController && m_currentController != controller) {
+        if (const auto previous = m_currentController->extendedGamepad()) {
+            m_services.keyboard.endHolds(previous.get());
+        }
+    }
     m_currentController = controller;
     const QString name = controller->vendorName().value_or(QStringLiteral("未知手柄"));
     const QString category = controller->productCategory();
@@ -145,8 +155,9 @@ void GameControllerManager::setupExtendedGamepadHandlers(const std::shared_ptr<G
 
 void GameControllerManager::buttonChanged(const GamepadProfile& profile, GamepadButton button,
                                           const ButtonChange& change) {
-    // Only the press edge acts for now; a release ends nothing yet, since every action is a tap.
+    // A release ends the button's hold, if it has one; the readable state says released already.
     if (!change.pressed) {
+        m_services.keyboard.endHold({&profile, button});
         return;
     }
     FollowUp followUp;
@@ -157,7 +168,7 @@ void GameControllerManager::buttonChanged(const GamepadProfile& profile, Gamepad
     // earlier stays tracked: no poller watches it, so this route claims all its presses.
     if (const PressDispatchTable::Snapshot snapshot =
             m_poller.table().claimPress(&profile, button, change.pressSerial)) {
-        handleButtonPress(button, *snapshot, followUp);
+        handleButtonPress(button, &profile, *snapshot, followUp);
     }
     post(std::move(followUp));
 }
@@ -166,12 +177,12 @@ void GameControllerManager::handlePolledPress(GamepadButton button) {
     const PressDispatchTable::Snapshot snapshot = m_poller.table().snapshot();
     FollowUp followUp;
     log(followUp, msg::polledPress(displayName(button, snapshot->language)));
-    handleButtonPress(button, *snapshot, followUp);
+    handleButtonPress(button, m_polledGamepad.get(), *snapshot, followUp);
     post(std::move(followUp));
 }
 
-void GameControllerManager::handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot,
-                                              FollowUp& followUp) {
+void GameControllerManager::handleButtonPress(GamepadButton button, const GamepadProfile* profile,
+                                              const DispatchSnapshot& snapshot, FollowUp& followUp) {
     const AppLanguage language = snapshot.language;
     const QString buttonName = displayName(button, language);
     log(followUp, msg::pressed(buttonName));
@@ -179,14 +190,13 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Dispat
           &GameControllerManager::lastButtonPressedChanged, std::optional(button));
 
     const std::optional<MappingAction>& action = snapshot.actions[indexOf(button)];
-    const std::optional<KeyboardKey> key = action ? action->key() : std::nullopt;
-    if (!key) {
+    if (!action) {
         log(followUp, msg::unmapped(buttonName));
         write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
               msg::unmapped(buttonName));
         return;
     }
-    const QString keyName = displayName(*key, language);
+    const QString keyName = actionName(*action, language);
     log(followUp, msg::mapped(buttonName, keyName));
     const bool granted = m_services.keyboard.checkAccessibilityPermission();
     write(followUp, &GameControllerManager::m_hasAccessibilityPermission,
@@ -198,10 +208,21 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Dispat
         return;
     }
     log(followUp, msg::sending(buttonName, keyName));
-    // Returns at once: the tap runs on the keyboard's output thread.
-    m_services.keyboard.pressKey(*key);
+    // A hold is down from now until the button's release edge, unless that edge has come already (the
+    // poller's route runs late): then it is one tap, as a tap is. A tap returns at once and runs on the
+    // keyboard's output thread. A hold whose action has been replaced meanwhile is not begun:
+    // updateMappings() ends the holds after it publishes, so one begun later would outlive its mapping.
+    bool stale = false;
+    const bool held = action->behavior == MappingBehavior::hold && profile &&
+                      m_services.keyboard.beginHold(*action, {profile, button}, [&] {
+                          stale = m_poller.table().snapshot()->actions[indexOf(button)] != action;
+                          return !stale && profile->isPressed(button);
+                      });
+    if (!held && !stale) {
+        m_services.keyboard.tapAction(*action, profile);
+    }
     write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
-          &GameControllerManager::lastKeyboardKeyPressedChanged, key);
+          &GameControllerManager::lastKeyboardKeyPressedChanged, action->key());
     write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
           msg::sent(buttonName, keyName));
 }
@@ -222,7 +243,20 @@ void GameControllerManager::post(FollowUp followUp) {
 }
 
 void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings) {
-    m_poller.table().publish(DispatchSnapshot::of(mappings, m_poller.table().snapshot()->language));
+    const PressDispatchTable::Snapshot before = m_poller.table().snapshot();
+    m_poller.table().publish(DispatchSnapshot::of(mappings, before->language));
+    const PressDispatchTable::Snapshot after = m_poller.table().snapshot();
+    // After the publish, so that no press acts on the old snapshot from here on: a held button whose
+    // mapping changed (or went, as all do when mapping goes off) lets go of what the old one holds, and the
+    // taps still queued are not wanted once mapping is off, whichever switch turned it off.
+    for (GamepadButton button : kAllGamepadButtons) {
+        if (after->actions[indexOf(button)] != before->actions[indexOf(button)]) {
+            m_services.keyboard.endHolds(button);
+        }
+    }
+    if (!after->isMappingOn) {
+        m_services.keyboard.dropPendingTaps();
+    }
     addLog(mappings.isEmpty() ? msg::mappingsCleared() : msg::mappingsUpdated(mappings.size()));
 }
 
@@ -234,6 +268,7 @@ void GameControllerManager::addLog(const QString& message) {
 
 void GameControllerManager::startPolling(const std::shared_ptr<GamepadProfile>& gamepad) {
     addLog(msg::pollingStarting());
+    m_polledGamepad = gamepad;
     m_poller.start(gamepad);
     addLog(msg::pollingStarted());
 }

@@ -49,6 +49,10 @@ struct ControllerManagerServices {
 // poller's dispatch table, and whichever sees a press first claims it. A press that got no tap because
 // mapping was off (or that came before the attach) and is still held when the poller first finds mapping
 // on after the switch (or the attach) is dispatched once more, then, for its one tap.
+//
+// A button mapped to a hold holds its action from its press until its release edge (both seen on the
+// input thread, in order); the holds of a controller end when it goes or another becomes current, and a
+// button's when its mapping changes or mapping goes off. The taps a controller queued go with it.
 class GameControllerManager : public QObject, private ControllerObserver, private ButtonEdgeObserver {
     Q_OBJECT
 
@@ -75,6 +79,8 @@ public:
     ControllerType detectedControllerType() const { return m_detectedControllerType; }
 
     // Mapping is on exactly while this list is not empty. Presses claimed after this returns act on it.
+    // When mapping goes off the taps not yet started are dropped; a hold ends when its button's mapping
+    // changes or goes.
     void updateMappings(const QList<ButtonMapping>& mappings);
     void checkAccessibilityPermission();
     void startRealtimeMonitoring();
@@ -116,8 +122,10 @@ private:
 
     // Main thread: a press the poller claimed.
     void handlePolledPress(GamepadButton button);
-    // Any thread: logs a claimed press and sends its action as `snapshot` says.
-    void handleButtonPress(GamepadButton button, const DispatchSnapshot& snapshot, FollowUp& followUp);
+    // Any thread: logs a claimed press and sends its action as `snapshot` says; `profile` is the
+    // controller the press came from (the source of its tap or hold).
+    void handleButtonPress(GamepadButton button, const GamepadProfile* profile,
+                           const DispatchSnapshot& snapshot, FollowUp& followUp);
     // Any thread: writes the log line now; the list takes it in the follow-up.
     void log(FollowUp& followUp, const QString& message);
     // Any thread.
@@ -154,6 +162,7 @@ private:
     // Main thread only.
     std::shared_ptr<Controller> m_currentController;
     std::unique_ptr<RealtimeProbe> m_probe;
+    std::shared_ptr<GamepadProfile> m_polledGamepad;  // the profile the poller was last started on
 
     // Started and stopped on the main thread; its ticks run on the polling thread (PressPoller.h); its
     // table is shared with the press observer.

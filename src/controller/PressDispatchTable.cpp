@@ -6,7 +6,7 @@
 #include <utility>
 
 MappingAction actionOf(const ButtonMapping& mapping) {
-    return MappingAction::tapOf(mapping.keyboardKey);
+    return mapping.action();
 }
 
 DispatchSnapshot DispatchSnapshot::of(const QList<ButtonMapping>& mappings, AppLanguage language) {

@@ -1,23 +1,46 @@
 #include "output/KeyboardSimulator.h"
 
 #include "model/LocalizationManager.h"
+#include "output/ActionName.h"
 #include "output/OutputMessages.h"
 #include "platform/InputOutput.h"
 #include "platform/PrintLine.h"
 
 #include <QObject>
 
-#include <chrono>
+#include <algorithm>
 
 namespace {
 
-// A tap holds the key at least this long: applications that sample the keyboard need to see it down.
-constexpr auto kHold = std::chrono::milliseconds(50);
+// Each tap takes at least its hold, so this many taps ahead are a wait of at least kMaxWait.
+constexpr std::size_t kMaxTapsAhead = KeyboardSimulator::kMaxWait / KeyboardSimulator::kHold;
+
+// The hold's down and up, when the backend posted them all (or failed at some).
+void printDownLines(bool posted) {
+    namespace msg = output_messages;
+    if (posted) {
+        printLine(msg::keyDownCreated());
+        printLine(msg::keyDownPosted());
+    } else {
+        printLine(msg::keyDownFailed());
+    }
+}
+
+void printUpLines(std::optional<bool> posted) {
+    namespace msg = output_messages;
+    // Empty when everything held was let go of meanwhile (a signal): nothing is down any more.
+    if (!posted || *posted) {
+        printLine(msg::keyUpCreated());
+        printLine(msg::keyUpPosted());
+    } else {
+        printLine(msg::keyUpFailed());
+    }
+}
 
 }  // namespace
 
 KeyboardSimulator::KeyboardSimulator(InputOutput& output, LocalizationManager& localization)
-    : m_output(output), m_language(localization.currentLanguage()) {
+    : m_output(output), m_held(output), m_language(localization.currentLanguage()) {
     m_languageChanges = QObject::connect(&localization, &LocalizationManager::currentLanguageChanged,
                                          [this](AppLanguage language) { m_language = language; });
     m_thread = std::thread([this] { run(); });
@@ -27,22 +50,52 @@ KeyboardSimulator::~KeyboardSimulator() {
     QObject::disconnect(m_languageChanges);
     {
         std::lock_guard lock(m_mutex);
+        dropPendingLocked([](const PendingTap&) { return true; });
         m_stopping = true;
     }
     m_changed.notify_all();
     m_thread.join();
+    endAllHolds();
 }
 
 bool KeyboardSimulator::checkAccessibilityPermission() {
     return m_output.isTrusted(true);
 }
 
-void KeyboardSimulator::pressKey(KeyboardKey key) {
+void KeyboardSimulator::pressKey(KeyboardKey key, TapSource source) {
+    tapAction(MappingAction::tapOf(key), source);
+}
+
+void KeyboardSimulator::tapAction(const MappingAction& action, TapSource source) {
     {
         std::lock_guard lock(m_mutex);
-        m_pending.push_back(key);
+        const std::size_t ahead = m_pending.size() + (m_tapping ? 1 : 0);
+        if (ahead >= kMaxTapsAhead) {
+            ++m_droppedInBurst;
+            return;
+        }
+        m_pending.push_back({action, source});
     }
     m_changed.notify_all();
+}
+
+void KeyboardSimulator::dropPendingTaps() {
+    std::lock_guard lock(m_mutex);
+    dropPendingLocked([](const PendingTap&) { return true; });
+    m_changed.notify_all();
+}
+
+void KeyboardSimulator::dropPendingTaps(TapSource source) {
+    std::lock_guard lock(m_mutex);
+    dropPendingLocked([source](const PendingTap& tap) { return tap.source == source; });
+    m_changed.notify_all();
+}
+
+void KeyboardSimulator::dropPendingLocked(const std::function<bool(const PendingTap&)>& drop) {
+    const auto dropped = static_cast<std::size_t>(std::erase_if(m_pending, drop));
+    if (dropped > 0) {
+        printLine(output_messages::pendingTapsDropped(dropped));
+    }
 }
 
 void KeyboardSimulator::waitUntilIdle() {
@@ -53,46 +106,135 @@ void KeyboardSimulator::waitUntilIdle() {
 void KeyboardSimulator::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        if (m_pending.empty() && m_droppedInBurst > 0) {
+            // The burst is over: one line for all the presses it lost.
+            printLine(output_messages::pressesDropped(m_droppedInBurst));
+            m_droppedInBurst = 0;
+        }
         m_changed.wait(lock, [this] { return !m_pending.empty() || m_stopping; });
-        // Stopping still drains the queue: every requested tap completes.
+        // Stopping drops what is pending (the destructor did); the tap in progress has completed.
         if (m_pending.empty()) {
             return;
         }
-        const KeyboardKey key = m_pending.front();
+        const MappingAction action = m_pending.front().action;
         m_pending.pop_front();
         m_tapping = true;
         lock.unlock();
-        tap(key);
+        runTap(action);
         lock.lock();
         m_tapping = false;
         m_changed.notify_all();
     }
 }
 
-void KeyboardSimulator::tap(KeyboardKey key) {
+void KeyboardSimulator::runTap(const MappingAction& action) {
     namespace msg = output_messages;
     if (!m_output.isTrusted(true)) {
         printLine(msg::permissionNeeded());
         return;
     }
-    printLine(msg::tapStarting(displayName(key, m_language), keyCode(key)));
+    if (const auto key = action.key()) {
+        printLine(msg::tapStarting(actionName(action, m_language), keyCode(*key)));
+    } else {
+        printLine(msg::clickStarting(actionName(action, m_language)));
+    }
 
-    const bool down = m_output.keyDown(key);
-    // The hold runs from the moment the key-down has been posted.
+    const HeldOutput::Holder holder = m_held.newHolder();
+    const bool down = pressChord(action, holder);
+    // The hold runs from the moment the last down has been posted.
     const auto releaseAt = std::chrono::steady_clock::now() + kHold;
-    if (down) {
-        printLine(msg::keyDownCreated());
-        printLine(msg::keyDownPosted());
-    } else {
-        printLine(msg::keyDownFailed());
-    }
+    printDownLines(down);
     std::this_thread::sleep_until(releaseAt);
-
-    if (m_output.keyUp(key)) {
-        printLine(msg::keyUpCreated());
-        printLine(msg::keyUpPosted());
-    } else {
-        printLine(msg::keyUpFailed());
-    }
+    printUpLines(releaseChord(action, holder));
     printLine(msg::tapFinished());
+}
+
+bool KeyboardSimulator::pressChord(const MappingAction& action, HeldOutput::Holder holder) {
+    bool posted = true;
+    for (KeyModifier modifier : kAllKeyModifiers) {
+        if (action.modifiers.contains(modifier)) {
+            posted = m_held.press(modifier, holder) && posted;
+        }
+    }
+    if (const auto key = action.key()) {
+        return m_held.press(*key, holder) && posted;
+    }
+    return m_held.press(*action.mouseButton(), holder) && posted;
+}
+
+std::optional<bool> KeyboardSimulator::releaseChord(const MappingAction& action, HeldOutput::Holder holder) {
+    std::optional<bool> posted;
+    const auto add = [&posted](std::optional<bool> up) {
+        if (up) {
+            posted = posted.value_or(true) && *up;
+        }
+    };
+    if (const auto key = action.key()) {
+        add(m_held.release(*key, holder));
+    } else {
+        add(m_held.release(*action.mouseButton(), holder));
+    }
+    for (auto modifier = kAllKeyModifiers.rbegin(); modifier != kAllKeyModifiers.rend(); ++modifier) {
+        if (action.modifiers.contains(*modifier)) {
+            add(m_held.release(*modifier, holder));
+        }
+    }
+    return posted;
+}
+
+bool KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold,
+                                  const std::function<bool()>& stillDown) {
+    namespace msg = output_messages;
+    endHold(hold);
+    if (!m_output.isTrusted(true)) {
+        printLine(msg::permissionNeeded());
+        return true;
+    }
+    std::lock_guard lock(m_holdsMutex);
+    if (stillDown && !stillDown()) {
+        return false;
+    }
+    printLine(msg::holdStarting(actionName(action, m_language)));
+    const HeldOutput::Holder holder = m_held.newHolder();
+    printDownLines(pressChord(action, holder));
+    m_holds.push_back({hold, action, holder});
+    return true;
+}
+
+void KeyboardSimulator::endHold(HoldSource hold) {
+    endHoldsWhere([hold](const ActiveHold& active) { return active.source == hold; });
+}
+
+void KeyboardSimulator::endHolds(TapSource source) {
+    endHoldsWhere([source](const ActiveHold& active) { return active.source.source == source; });
+}
+
+void KeyboardSimulator::endHolds(GamepadButton button) {
+    endHoldsWhere([button](const ActiveHold& active) { return active.source.button == button; });
+}
+
+void KeyboardSimulator::endAllHolds() {
+    endHoldsWhere([](const ActiveHold&) { return true; });
+}
+
+bool KeyboardSimulator::isHolding(HoldSource hold) {
+    std::lock_guard lock(m_holdsMutex);
+    return std::any_of(m_holds.begin(), m_holds.end(),
+                       [hold](const ActiveHold& active) { return active.source == hold; });
+}
+
+void KeyboardSimulator::endHoldsWhere(const std::function<bool(const ActiveHold&)>& end) {
+    namespace msg = output_messages;
+    std::lock_guard lock(m_holdsMutex);
+    // Newest first, so that holds come apart in the reverse of their order.
+    for (auto active = m_holds.end(); active != m_holds.begin();) {
+        --active;
+        if (!end(*active)) {
+            continue;
+        }
+        printLine(msg::holdEnding(actionName(active->action, m_language)));
+        printUpLines(releaseChord(active->action, active->holder));
+        printLine(msg::holdFinished());
+        active = m_holds.erase(active);
+    }
 }

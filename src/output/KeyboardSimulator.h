@@ -1,56 +1,134 @@
 #pragma once
 
 #include "model/AppLanguage.h"
+#include "model/GamepadButton.h"
 #include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
+#include "output/HeldOutput.h"
 
 #include <QMetaObject>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 class InputOutput;
 class LocalizationManager;
 
-// The program's keyboard output: one tap (key down, 50 ms, key up) per pressKey(). Taps run on one
-// serial output thread of the simulator's own, strictly in order and never overlapping, so pressKey()
-// returns at once and the main thread never sleeps. The application owns one instance for its whole run.
+// The program's keyboard and mouse-button output: one tap (key down, 50 ms, key up) per pressKey(), or of
+// a whole chord (modifiers down, then the key or mouse button, 50 ms, then up in reverse) per tapAction().
+// Taps run on one serial output thread of the simulator's own, strictly in order and never overlapping, so
+// both return at once and the main thread never sleeps. Holds (beginHold() to endHold()) are pressed and
+// let go of at once on the calling thread, never behind a queued tap; a key that a tap and a hold share
+// goes down with the first and up with the last (HeldOutput). The application owns one instance for its
+// whole run.
+//
+// The queue is bounded: a press that would wait more than about a second behind the taps before it is
+// dropped, and one line per burst says how many were. Pending taps (never the tap in progress, whose
+// key-up always follows its key-down) are dropped when mapping goes off, when the controller that asked
+// for them goes, and at destruction. Holds end when their button is let go of, and at the end*Holds()
+// calls: the controller going or giving way to another, mapping going off, the button's mapping changing,
+// destruction. Everything held goes through held(), which can let go of all of it at once (a signal).
 //
 // Threads: construct and destroy on the main thread (the simulator follows `localization` there);
-// pressKey(), checkAccessibilityPermission() and waitUntilIdle() from any thread. The output thread is
-// the only one that posts keys.
+// everything else from any thread. The output thread is the only one that posts taps.
 class KeyboardSimulator {
 public:
+    // Who asked for a tap (the controller's profile), so that its going drops only its own taps.
+    using TapSource = const void*;
+    // Where a hold comes from: the controller and its button.
+    struct HoldSource {
+        TapSource source = nullptr;
+        GamepadButton button = GamepadButton::buttonA;
+        friend bool operator==(const HoldSource&, const HoldSource&) = default;
+    };
+
+    // A press waits at most about this long behind the taps queued before it.
+    static constexpr std::chrono::milliseconds kMaxWait{1000};
+    // A tap holds the key at least this long: applications that sample the keyboard need to see it down.
+    static constexpr std::chrono::milliseconds kHold{50};
+
     // `localization` names the keys in the tap lines; it must outlive the simulator.
     KeyboardSimulator(InputOutput& output, LocalizationManager& localization);
-    // Completes every tap already requested (down and up) before it returns.
+    // Drops the pending taps, completes the one in progress (down and up) and ends every hold before it
+    // returns.
     ~KeyboardSimulator();
     KeyboardSimulator(const KeyboardSimulator&) = delete;
     KeyboardSimulator& operator=(const KeyboardSimulator&) = delete;
 
-    // May this process post input? Asked with the prompt option. Any thread.
+    // May this process post input? Asked with the prompt option.
     bool checkAccessibilityPermission();
-    // Queues one tap. Any thread.
-    void pressKey(KeyboardKey key);
+    // Queues one tap, or drops it when the queue holds a second's worth of taps already.
+    void pressKey(KeyboardKey key, TapSource source = nullptr);
+    // The same for the tap of a whole action (its behaviour is not looked at).
+    void tapAction(const MappingAction& action, TapSource source = nullptr);
+
+    // Presses `action` (its modifiers, then its key or button) at once and keeps it down until its hold
+    // ends; a hold still there for `hold` ends first. `stillDown`, when given, is asked under the lock that
+    // endHold() takes: false (its button is up already) presses nothing, and beginHold() returns false. So
+    // a hold never begins after the end that a release edge asked for.
+    bool beginHold(const MappingAction& action, HoldSource hold, const std::function<bool()>& stillDown = {});
+    // Lets go of the hold of `hold` (its key or button, then its modifiers in reverse); nothing when there
+    // is none.
+    void endHold(HoldSource hold);
+    // Ends the holds of one controller, of one button (whichever controller), or all of them.
+    void endHolds(TapSource source);
+    void endHolds(GamepadButton button);
+    void endAllHolds();
+    bool isHolding(HoldSource hold);
+    // Drops the taps not yet started: all of them, or those `source` asked for.
+    void dropPendingTaps();
+    void dropPendingTaps(TapSource source);
     // Blocks until every requested tap has completed.
     void waitUntilIdle();
 
+    // Everything the simulator holds down now.
+    HeldOutput& held() { return m_held; }
+
 private:
-    void run();                 // the output thread
-    void tap(KeyboardKey key);  // output thread: one whole tap with its lines
+    struct PendingTap {
+        MappingAction action;
+        TapSource source;
+    };
+    struct ActiveHold {
+        HoldSource source;
+        MappingAction action;
+        HeldOutput::Holder holder;
+    };
+
+    void run();                                // the output thread
+    void runTap(const MappingAction& action);  // output thread: one whole tap with its lines
+    // The action's modifiers, then its target; true when every down was posted.
+    bool pressChord(const MappingAction& action, HeldOutput::Holder holder);
+    // Its target, then its modifiers in reverse; empty when none of them was held any more.
+    std::optional<bool> releaseChord(const MappingAction& action, HeldOutput::Holder holder);
+    // Lets go of the holds `end` picks, with their lines. Caller's thread.
+    void endHoldsWhere(const std::function<bool(const ActiveHold&)>& end);
+    // m_mutex held: drops the pending taps `drop` picks and says how many went.
+    void dropPendingLocked(const std::function<bool(const PendingTap&)>& drop);
 
     InputOutput& m_output;  // thread-safe by its contract
+    HeldOutput m_held;
     // The interface language, mirrored from the main thread's LocalizationManager so that the output
     // thread names keys without touching it.
     std::atomic<AppLanguage> m_language;
     QMetaObject::Connection m_languageChanges;
 
-    std::mutex m_mutex;  // guards m_pending, m_tapping and m_stopping
+    std::mutex m_mutex;  // guards m_pending, m_tapping, m_droppedInBurst and m_stopping
     std::condition_variable m_changed;
-    std::deque<KeyboardKey> m_pending;
+    std::deque<PendingTap> m_pending;
     bool m_tapping = false;
+    std::size_t m_droppedInBurst = 0;  // presses dropped since the queue was last empty
     bool m_stopping = false;
+
+    std::mutex m_holdsMutex;  // guards m_holds; held while a hold begins or ends
+    std::vector<ActiveHold> m_holds;
     std::thread m_thread;  // started last, joined first
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,28 @@ inline QString keyUpFailed() {
 }
 inline QString tapFinished() {
     return QStringLiteral("🏁 键盘事件发送完成");
+}
+// A tap of a mouse button (with its modifiers, if any): the lines that follow are a key tap's.
+inline QString clickStarting(const QString& action) {
+    return QStringLiteral("🖱️ 开始发送鼠标事件: %1").arg(action);
+}
+// A hold: down while its button is down. Its down and up lines are a tap's.
+inline QString holdStarting(const QString& action) {
+    return QStringLiteral("🔒 开始按住: %1").arg(action);
+}
+inline QString holdEnding(const QString& action) {
+    return QStringLiteral("🔓 松开按住: %1").arg(action);
+}
+inline QString holdFinished() {
+    return QStringLiteral("🏁 按住结束");
+}
+// A burst of presses faster than the taps: those that would have waited more than a second were dropped.
+inline QString pressesDropped(std::size_t count) {
+    return QStringLiteral("⚠️ 按得太快: %1 次按下排队超过 1 秒，已丢弃").arg(count);
+}
+// Mapping went off, the controller went or the program is ending: the taps not yet started were dropped.
+inline QString pendingTapsDropped(std::size_t count) {
+    return QStringLiteral("🗑️ 已丢弃 %1 个尚未发送的按键").arg(count);
 }
 
 // The stick controller. Numbers arrive already written, locale independent (see StickMath).

@@ -17,6 +17,14 @@ SwitchableInputOutput::Held SwitchableInputOutput::held(KeyboardKey key) {
     return {HeldKind::key, static_cast<int>(key)};
 }
 
+SwitchableInputOutput::Held SwitchableInputOutput::held(KeyModifier modifier) {
+    return {HeldKind::modifier, static_cast<int>(modifier)};
+}
+
+SwitchableInputOutput::Held SwitchableInputOutput::held(MouseButton button) {
+    return {HeldKind::mouseButton, static_cast<int>(button)};
+}
+
 std::shared_ptr<InputOutput> SwitchableInputOutput::current() const {
     const std::lock_guard lock(m_mutex);
     return m_current;
@@ -38,6 +46,22 @@ bool SwitchableInputOutput::keyDown(KeyboardKey key) {
 
 bool SwitchableInputOutput::keyUp(KeyboardKey key) {
     return releaseOn(held(key), [key](InputOutput& output) { return output.keyUp(key); });
+}
+
+bool SwitchableInputOutput::modifierDown(KeyModifier modifier) {
+    return pressOn(held(modifier), [modifier](InputOutput& output) { return output.modifierDown(modifier); });
+}
+
+bool SwitchableInputOutput::modifierUp(KeyModifier modifier) {
+    return releaseOn(held(modifier), [modifier](InputOutput& output) { return output.modifierUp(modifier); });
+}
+
+bool SwitchableInputOutput::mouseButtonDown(MouseButton button) {
+    return pressOn(held(button), [button](InputOutput& output) { return output.mouseButtonDown(button); });
+}
+
+bool SwitchableInputOutput::mouseButtonUp(MouseButton button) {
+    return releaseOn(held(button), [button](InputOutput& output) { return output.mouseButtonUp(button); });
 }
 
 bool SwitchableInputOutput::movePointerBy(int dx, int dy) {

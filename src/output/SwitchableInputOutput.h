@@ -33,6 +33,10 @@ public:
     bool isTrusted(bool prompt) override;
     bool keyDown(KeyboardKey key) override;
     bool keyUp(KeyboardKey key) override;
+    bool modifierDown(KeyModifier modifier) override;
+    bool modifierUp(KeyModifier modifier) override;
+    bool mouseButtonDown(MouseButton button) override;
+    bool mouseButtonUp(MouseButton button) override;
     bool movePointerBy(int dx, int dy) override;
     bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
@@ -43,9 +47,11 @@ public:
 
 private:
     // Something that goes down on a backend and must go up on the same one.
-    enum class HeldKind { key };
+    enum class HeldKind { key, modifier, mouseButton };
     using Held = std::pair<HeldKind, int>;
     static Held held(KeyboardKey key);
+    static Held held(KeyModifier modifier);
+    static Held held(MouseButton button);
 
     std::shared_ptr<InputOutput> current() const;
     // The backend `held` went down on while it is still down, else the current one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
 
 #include <array>
 #include <cstdint>
@@ -31,3 +32,31 @@ inline constexpr std::uint16_t evdevKeyCode(KeyboardKey key) {
 
 // BTN_LEFT: the left mouse button.
 inline constexpr std::uint16_t kEvdevLeftButton = 0x110;
+
+// KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_LEFTALT and KEY_LEFTMETA.
+inline constexpr std::uint16_t evdevModifierCode(KeyModifier modifier) {
+    switch (modifier) {
+        case KeyModifier::ctrl:
+            return 29;
+        case KeyModifier::shift:
+            return 42;
+        case KeyModifier::alt:
+            return 56;
+        case KeyModifier::super:
+            return 125;
+    }
+    return 29;
+}
+
+// BTN_LEFT, BTN_RIGHT and BTN_MIDDLE.
+inline constexpr std::uint16_t evdevMouseButtonCode(MouseButton button) {
+    switch (button) {
+        case MouseButton::left:
+            return kEvdevLeftButton;
+        case MouseButton::right:
+            return 0x111;
+        case MouseButton::middle:
+            return 0x112;
+    }
+    return kEvdevLeftButton;
+}

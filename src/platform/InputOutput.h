@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
 
 #include <QString>
 
@@ -22,6 +23,12 @@ public:
     // False when the event could not be created or posted.
     virtual bool keyDown(KeyboardKey key) = 0;
     virtual bool keyUp(KeyboardKey key) = 0;
+    // The left-hand modifier keys (Control_L, Shift_L, Alt_L, Super_L), held like any key.
+    virtual bool modifierDown(KeyModifier modifier) = 0;
+    virtual bool modifierUp(KeyModifier modifier) = 0;
+    // A mouse button held down at the pointer, then let go.
+    virtual bool mouseButtonDown(MouseButton button) = 0;
+    virtual bool mouseButtonUp(MouseButton button) = 0;
 
     // Moves the pointer by whole pixels (x right, y down). False when the pointer's location cannot be
     // read: the caller then ends its tick.

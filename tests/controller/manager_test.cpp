@@ -6,6 +6,7 @@
 #include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -540,5 +541,14 @@ TEST_F(ManagerTest, MappingSwitchedOffWhilePressesArriveSendsNothingForTheLaterO
     const auto taps = keyDowns();
     EXPECT_GT(taps, 0);
     EXPECT_LE(taps, presses[1] + presses[2]);
-    EXPECT_EQ(messages().count(QStringLiteral("⌨️  发送: B → ESC")), taps);
+    // Every press sent is a tap, or was still queued when mapping went off and dropped with the others.
+    static const QRegularExpression droppedLine(
+        QStringLiteral("^🗑️ 已丢弃 (\\d+) 个尚未发送的按键$"));
+    long dropped = 0;
+    for (const QString& line : captured->lines()) {
+        if (const auto match = droppedLine.match(line); match.hasMatch()) {
+            dropped += match.captured(1).toLong();
+        }
+    }
+    EXPECT_EQ(messages().count(QStringLiteral("⌨️  发送: B → ESC")), taps + dropped);
 }

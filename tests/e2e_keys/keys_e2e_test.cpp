@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
@@ -50,6 +53,7 @@ protected:
     }
 
     void TearDown() override {
+        second.reset();
         pad.reset();
         manager.reset();
         keyboard.reset();
@@ -100,6 +104,7 @@ protected:
     std::unique_ptr<ControllerServices> services;
     std::unique_ptr<GameControllerManager> manager;
     std::unique_ptr<SdlVirtualPad> pad;
+    std::unique_ptr<SdlVirtualPad> second;  // another controller, when a test plugs one in
 };
 
 TEST_F(KeysEndToEnd, OnePressIsOneTapOfTheMappedKey) {
@@ -252,3 +257,162 @@ TEST_F(KeysEndToEnd, HandOverFromPressToKeyPressReceived) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key and button events received, as (type, keysym or button) pairs, autorepeat left out: the X
+// server repeats a held key as release-and-press pairs with one timestamp.
+std::vector<std::pair<Type, unsigned long>> withoutAutorepeat(
+    const std::vector<XKeyReceiver::Event>& events) {
+    std::vector<std::pair<Type, unsigned long>> kept;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto& event = events[i];
+        if (event.type == Type::motion) {
+            continue;
+        }
+        const bool repeat = event.type == Type::keyRelease && i + 1 < events.size() &&
+                            events[i + 1].type == Type::keyPress && events[i + 1].keycode == event.keycode &&
+                            events[i + 1].serverTime == event.serverTime;
+        if (repeat) {
+            ++i;
+            continue;
+        }
+        const bool key = event.type == Type::keyPress || event.type == Type::keyRelease;
+        kept.emplace_back(event.type, key ? event.keysym : event.button);
+    }
+    return kept;
+}
+
+const ButtonMapping kHoldBOfB(GamepadButton::buttonB,
+                              MappingAction{KeyboardKey::b, {}, MappingBehavior::hold});
+
+}  // namespace
+
+TEST_F(KeysEndToEnd, AHeldButtonMappedToAHoldHoldsItsKeyFromThePressToTheRelease) {
+    manager->updateMappings({kHoldBOfB});
+    const auto pressedAt = std::chrono::steady_clock::now();
+    pad->setButton(GamepadButton::buttonB, true);
+    ASSERT_TRUE(receiver.waitForEvents(Type::keyPress, 1));
+    processEventsFor(300ms);
+    EXPECT_TRUE(receiver.events(Type::keyRelease).empty()) << "up before the release";
+    const auto releasedAt = std::chrono::steady_clock::now();
+    pad->setButton(GamepadButton::buttonB, false);
+    ASSERT_TRUE(receiver.waitUntil(
+        [](const auto& events) { return !events.empty() && events.back().type == Type::keyRelease; }));
+    receiver.settle(150ms);
+    const auto events = receiver.events();
+    EXPECT_GT(events.front().at, pressedAt);
+    EXPECT_LT(events.front().at, releasedAt);
+    EXPECT_GT(events.back().at, releasedAt);
+    EXPECT_EQ(withoutAutorepeat(events), (std::vector<std::pair<Type, unsigned long>>{
+                                             {Type::keyPress, XK_b}, {Type::keyRelease, XK_b}}));
+}
+
+TEST_F(KeysEndToEnd, ChordsMouseButtonsAndOverlappingHoldsArriveInOrder) {
+    manager->updateMappings({
+        ButtonMapping(
+            GamepadButton::buttonA,
+            MappingAction{KeyboardKey::c, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::tap}),
+        ButtonMapping(GamepadButton::buttonX, MappingAction{MouseButton::right, {}, MappingBehavior::tap}),
+        ButtonMapping(GamepadButton::buttonY, MappingAction{MouseButton::right, {}, MappingBehavior::hold}),
+        kHoldBOfB,
+        ButtonMapping(GamepadButton::dpadUp, MappingAction{KeyboardKey::n, {}, MappingBehavior::hold}),
+    });
+    using Sequence = std::vector<std::pair<Type, unsigned long>>;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<GamepadButton, bool>> presses;  // in order, a wait after each
+        Sequence expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+C tap",
+         {{GamepadButton::buttonA, true}, {GamepadButton::buttonA, false}},
+         {{Type::keyPress, XK_Control_L},
+          {Type::keyPress, XK_c},
+          {Type::keyRelease, XK_c},
+          {Type::keyRelease, XK_Control_L}}},
+        {"right-button tap",
+         {{GamepadButton::buttonX, true}, {GamepadButton::buttonX, false}},
+         {{Type::buttonPress, 3}, {Type::buttonRelease, 3}}},
+        {"right-button hold",
+         {{GamepadButton::buttonY, true}, {GamepadButton::buttonY, false}},
+         {{Type::buttonPress, 3}, {Type::buttonRelease, 3}}},
+        {"two holds overlapping",
+         {{GamepadButton::buttonB, true},
+          {GamepadButton::dpadUp, true},
+          {GamepadButton::buttonB, false},
+          {GamepadButton::dpadUp, false}},
+         {{Type::keyPress, XK_b},
+          {Type::keyPress, XK_n},
+          {Type::keyRelease, XK_b},
+          {Type::keyRelease, XK_n}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiver.clear();
+        for (const auto& [button, down] : c.presses) {
+            const std::size_t before = receiver.events().size();
+            pad->setButton(button, down);
+            // A hold's edge arrives as it happens; a tap's whole chord comes with its press.
+            receiver.waitUntil([before](const auto& events) { return events.size() > before; });
+        }
+        settle();
+        EXPECT_EQ(withoutAutorepeat(receiver.events()), c.expected);
+    }
+}
+
+// Whatever ends a hold, its key comes up exactly once, and nothing is sent for it afterwards.
+TEST_F(KeysEndToEnd, EveryCauseThatEndsAHoldReleasesItsKeyOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the button is released", [&] { pad->setButton(GamepadButton::buttonB, false); }},
+        {"mapping goes off", [&] { manager->updateMappings({}); }},
+        {"the button's mapping changes",
+         [&] { manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::b)}); }},
+        {"the controller goes", [&] { pad->detach(); }},
+        {"another controller becomes current",
+         [&] {
+             second = SdlVirtualPad::attach(*services, {0x054c, 0x09cc, QStringLiteral("Second pad"), true});
+         }},
+        {"the program ends (the simulator goes)",
+         [&] {
+             manager.reset();
+             keyboard.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!keyboard) {
+            keyboard = std::make_unique<KeyboardSimulator>(output, localization);
+            manager = std::make_unique<GameControllerManager>(
+                ControllerManagerServices{*services, *keyboard, output, files, localization});
+        }
+        second.reset();
+        pad = SdlVirtualPad::attach(*services,
+                                    {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
+        ASSERT_TRUE(pad);
+        ASSERT_TRUE(waitUntil([&] {
+            return manager->connectedControllerName() == QStringLiteral("Xbox Wireless Controller");
+        }));
+        manager->updateMappings({kHoldBOfB});
+        receiver.settle();
+        receiver.clear();
+        pad->setButton(GamepadButton::buttonB, true);
+        ASSERT_TRUE(receiver.waitForEvents(Type::keyPress, 1));
+        c.end();
+        ASSERT_TRUE(receiver.waitUntil(
+            [](const auto& events) { return !events.empty() && events.back().type == Type::keyRelease; }));
+        // The button let go of after the cause sends nothing more.
+        if (pad) {
+            pad->setButton(GamepadButton::buttonB, false);
+        }
+        receiver.settle(200ms);
+        EXPECT_EQ(
+            withoutAutorepeat(receiver.events()),
+            (std::vector<std::pair<Type, unsigned long>>{{Type::keyPress, XK_b}, {Type::keyRelease, XK_b}}));
+        pad.reset();
+    }
+}

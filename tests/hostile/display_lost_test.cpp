@@ -20,6 +20,8 @@ namespace {
 const QString kStickStarted = QStringLiteral("✅ 启动摇杆触摸屏滚动控制");
 // The last line of the controller's set-up.
 const QString kPadSetUp = QStringLiteral("✅ A按钮处理器已设置");
+// The hot key is registered once the window has drawn its first frame: the last step of the start.
+const QString kHotkeyRegistered = QStringLiteral("✅ 热键已注册");
 const QString kStickStopped = QStringLiteral("🛑 停止摇杆触摸屏滚动控制");
 const QString kSigterm = QStringLiteral("🛑 收到 SIGTERM，正在退出");
 
@@ -54,6 +56,7 @@ Ending runAndEnd(const QString& platform, Moment moment,
     EXPECT_TRUE(program.waitForOutput(kStickStarted, 20s)) << program.output().toStdString();
     if (moment == Moment::stickMoving) {
         EXPECT_TRUE(program.waitForOutput(kPadSetUp, 20s)) << program.output().toStdString();
+        EXPECT_TRUE(program.waitForOutput(kHotkeyRegistered, 20s)) << program.output().toStdString();
         // Its own connection, closed again before the server dies.
         XKeyReceiver receiver(server.display().toLocal8Bit().constData());
         EXPECT_TRUE(receiver.isOpen()) << receiver.error();

@@ -3,21 +3,28 @@
 // each motion accelerated and unaccelerated and each wheel movement in 1/120 notches. A device cannot
 // choose its acceleration (libinput has no quirk or udev property for it); the desktop chooses, per
 // device, and its default is the adaptive profile. These tests show what each profile does with the
-// stick's steps, and that the flat profile passes them through exactly.
+// stick's steps, and that the flat profile passes them through exactly. And what it makes of a key held
+// by a program killed with SIGKILL: the device goes with the process, and the key comes up.
 
 #include "platform/ScrollNotches.h"
 #include "platform/uinput/UinputOutput.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 #include <libinput.h>
+#include <linux/input-event-codes.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -116,6 +123,12 @@ public:
                                    libinput_event_pointer_get_dy(pointer),
                                    libinput_event_pointer_get_dx_unaccelerated(pointer),
                                    libinput_event_pointer_get_dy_unaccelerated(pointer)});
+            } else if (type == LIBINPUT_EVENT_KEYBOARD_KEY) {
+                libinput_event_keyboard* key = libinput_event_get_keyboard_event(event);
+                keys.push_back({libinput_event_keyboard_get_key(key),
+                                libinput_event_keyboard_get_key_state(key) == LIBINPUT_KEY_STATE_PRESSED});
+            } else if (type == LIBINPUT_EVENT_DEVICE_REMOVED) {
+                removed = true;
             } else if (type == LIBINPUT_EVENT_POINTER_SCROLL_WHEEL &&
                        libinput_event_pointer_has_axis(pointer, LIBINPUT_POINTER_AXIS_SCROLL_VERTICAL)) {
                 wheel.push_back(libinput_event_pointer_get_scroll_value_v120(
@@ -129,10 +142,19 @@ public:
         dispatch(0ms);
         motions.clear();
         wheel.clear();
+        keys.clear();
     }
+
+    struct Key {
+        std::uint32_t code;
+        bool pressed;
+        bool operator==(const Key&) const = default;
+    };
 
     std::vector<Motion> motions;
     std::vector<double> wheel;  // v120 per event, > 0 downwards
+    std::vector<Key> keys;
+    bool removed = false;
 
 private:
     libinput* m_libinput;
@@ -271,4 +293,89 @@ TEST_F(LibinputPointerTest, TheHighResolutionWheelArrivesWhole) {
                 m_libinput->wheel.empty() ? 0.0 : -m_libinput->wheel.front());
     std::fflush(stdout);
     EXPECT_DOUBLE_EQ(-total, sent);
+}
+
+// The child of the SIGKILL test, run as `kernel_device_test --hold-space`: makes the uinput device, says
+// so with a byte on standard output, presses space when a byte arrives on standard input, says so again,
+// and waits to be killed.
+int holdSpaceUntilKilled() {
+    const std::unique_ptr<InputOutput> output = createUinputOutput(QStringLiteral("/dev/uinput"));
+    if (!output) {
+        return 1;
+    }
+    char byte = 'c';
+    if (write(STDOUT_FILENO, &byte, 1) != 1 || read(STDIN_FILENO, &byte, 1) != 1 ||
+        !output->keyDown(KeyboardKey::space)) {
+        return 1;
+    }
+    byte = 'd';
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &byte, 1);
+    for (;;) {
+        pause();
+    }
+}
+
+namespace {
+
+// Whether a byte arrives on `fd` within `timeout`.
+bool readByte(int fd, std::chrono::milliseconds timeout) {
+    pollfd readable{fd, POLLIN, 0};
+    char byte = 0;
+    return poll(&readable, 1, static_cast<int>(timeout.count())) == 1 && read(fd, &byte, 1) == 1;
+}
+
+}  // namespace
+
+// SIGKILL cannot be caught, so the program cannot let go of its key then. The kernel can: destroying the
+// device of the killed process releases every key the device held (the evdev node itself reports only
+// that the device is gone), and libinput passes the key-up on, as it does for any device that goes.
+TEST(UinputKill, AKeyHeldByAProgramKilledWithSigkillComesUp) {
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        execl("/proc/self/exe", "kernel_device_test", "--hold-space", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    ASSERT_TRUE(readByte(fromChild[0], 10s)) << "the child made no device";
+    std::string node;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while ((node.empty() || udevRecord(node).find("E:ID_INPUT_KEY=1") == std::string::npos) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        node = eventNodeNamed("Zandrel virtual input");
+    }
+    LibinputDevice libinput(node);
+    ASSERT_NE(libinput.device(), nullptr) << "libinput did not take " << node;
+
+    const char go = 'p';
+    ASSERT_EQ(write(toChild[1], &go, 1), 1);
+    ASSERT_TRUE(readByte(fromChild[0], 10s)) << "the child pressed no key";
+    const LibinputDevice::Key spaceDown{KEY_SPACE, true};
+    const LibinputDevice::Key spaceUp{KEY_SPACE, false};
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         libinput.keys.empty() && std::chrono::steady_clock::now() < until;) {
+        libinput.dispatch(100ms);
+    }
+    ASSERT_EQ(libinput.keys, std::vector<LibinputDevice::Key>{spaceDown});
+
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         !libinput.removed && std::chrono::steady_clock::now() < until;) {
+        libinput.dispatch(100ms);
+    }
+    EXPECT_TRUE(libinput.removed);
+    EXPECT_EQ(libinput.keys, (std::vector<LibinputDevice::Key>{spaceDown, spaceUp}));
+    close(toChild[1]);
+    close(fromChild[0]);
 }

@@ -154,3 +154,46 @@ TEST_F(UinputOutputTest, PointerMovesClicksAndWheelReadBackAsSent) {
     }
     EXPECT_TRUE(m_device->readFor(200ms).empty());
 }
+
+// Holds and chords through the keyboard simulator, read back from the event device: a hold is down until
+// it ends, a chord's modifier goes down first and up last, and a mouse button is held like a key.
+TEST_F(UinputOutputTest, HoldsAndChordsReadBackInOrder) {
+    FakeKeyValueStore settings;
+    LocalizationManager localization(settings);
+    KeyboardSimulator keyboard(*m_output, localization);
+    const KeyboardSimulator::HoldSource hold{nullptr, GamepadButton::buttonB};
+
+    keyboard.beginHold(
+        MappingAction{KeyboardKey::b, KeyModifiers().with(KeyModifier::shift), MappingBehavior::hold}, hold);
+    const auto down = m_device->readUntil([](const auto& read) { return countReports(read) >= 2; });
+    EXPECT_EQ(withoutTimes(down),
+              (std::vector<KernelEventCode>{
+                  {EV_KEY, KEY_LEFTSHIFT, 1}, kSynReport, {EV_KEY, KEY_B, 1}, kSynReport}));
+    // Held: nothing more until the hold ends (the kernel's own repeat is off for uinput devices without
+    // EV_REP).
+    EXPECT_TRUE(m_device->readFor(300ms).empty());
+    keyboard.endHold(hold);
+    const auto up = m_device->readUntil([](const auto& read) { return countReports(read) >= 2; });
+    EXPECT_EQ(withoutTimes(up), (std::vector<KernelEventCode>{
+                                    {EV_KEY, KEY_B, 0}, kSynReport, {EV_KEY, KEY_LEFTSHIFT, 0}, kSynReport}));
+    EXPECT_GE(up[0].time - down[2].time, 300ms);
+
+    keyboard.tapAction(MappingAction{MouseButton::middle,
+                                     KeyModifiers().with(KeyModifier::ctrl).with(KeyModifier::alt),
+                                     MappingBehavior::tap});
+    keyboard.waitUntilIdle();
+    const auto chord = m_device->readUntil([](const auto& read) { return countReports(read) >= 6; });
+    EXPECT_EQ(withoutTimes(chord), (std::vector<KernelEventCode>{{EV_KEY, KEY_LEFTCTRL, 1},
+                                                                 kSynReport,
+                                                                 {EV_KEY, KEY_LEFTALT, 1},
+                                                                 kSynReport,
+                                                                 {EV_KEY, BTN_MIDDLE, 1},
+                                                                 kSynReport,
+                                                                 {EV_KEY, BTN_MIDDLE, 0},
+                                                                 kSynReport,
+                                                                 {EV_KEY, KEY_LEFTALT, 0},
+                                                                 kSynReport,
+                                                                 {EV_KEY, KEY_LEFTCTRL, 0},
+                                                                 kSynReport}));
+    EXPECT_TRUE(m_device->readFor(300ms).empty());
+}

@@ -8,14 +8,19 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Kind = FakeInputOutput::Kind;
 using testing_support::CapturedStdout;
+using testing_support::waitUntil;
 
 // Lines as one readable text, so a failed comparison shows what was written.
 std::string text(const QStringList& lines) {
@@ -217,22 +222,196 @@ TEST_F(KeyboardSimulatorTest, TapsFromTwoThreadsRunOneAtATimeInOrderEachHeld50Ms
     EXPECT_EQ(fromSecond, std::vector<KeyboardKey>(std::begin(secondKeys), std::end(secondKeys)));
 }
 
-TEST_F(KeyboardSimulatorTest, DestructionCompletesEveryRequestedTap) {
+TEST_F(KeyboardSimulatorTest, DestructionDropsThePendingTapsAndCompletesTheOneInProgress) {
     CapturedStdout captured;
-    {
-        KeyboardSimulator simulator(output, localization);
-        simulator.pressKey(KeyboardKey::x);
-        simulator.pressKey(KeyboardKey::y);
-        simulator.pressKey(KeyboardKey::z);
-    }
+    output.holdKeyDowns();
+    auto simulator = std::make_unique<KeyboardSimulator>(output, localization);
+    simulator->pressKey(KeyboardKey::x);
+    simulator->pressKey(KeyboardKey::y);
+    simulator->pressKey(KeyboardKey::z);
+    ASSERT_TRUE(output.waitForAKeyDown());
+    std::thread destroy([&] { simulator.reset(); });
+    ASSERT_TRUE(waitUntil([&] {
+        return captured.lines().contains(QStringLiteral("🗑️ 已丢弃 2 个尚未发送的按键"));
+    }));
+    output.releaseKeyDowns();
+    destroy.join();
+
     const auto events = output.events();
-    ASSERT_EQ(events.size(), 6u);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        EXPECT_EQ(events[i].kind, i % 2 == 0 ? Kind::keyDown : Kind::keyUp);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::keyDown);
+    EXPECT_EQ(events[1].kind, Kind::keyUp);
+    EXPECT_EQ(events[1].key, KeyboardKey::x);
+}
+
+TEST_F(KeyboardSimulatorTest, DroppingPendingTapsLeavesTheTapInProgressAndTheOtherSourcesTaps) {
+    struct Case {
+        const char* name;
+        bool everySource;
+        std::vector<KeyboardKey> tapped;
+    };
+    int first = 0;
+    int second = 0;
+    const Case cases[] = {
+        {"every source (mapping off)", true, {KeyboardKey::a}},
+        {"one source (its controller went)", false, {KeyboardKey::a, KeyboardKey::c}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        output.clear();
+        output.holdKeyDowns();
+        KeyboardSimulator simulator(output, localization);
+        simulator.pressKey(KeyboardKey::a, &first);
+        ASSERT_TRUE(output.waitForAKeyDown());
+        simulator.pressKey(KeyboardKey::b, &first);
+        simulator.pressKey(KeyboardKey::c, &second);
+        simulator.pressKey(KeyboardKey::d, &first);
+        if (c.everySource) {
+            simulator.dropPendingTaps();
+        } else {
+            simulator.dropPendingTaps(&first);
+        }
+        output.releaseKeyDowns();
+        simulator.waitUntilIdle();
+
+        std::vector<KeyboardKey> downs;
+        std::vector<KeyboardKey> ups;
+        for (const auto& event : output.events()) {
+            (event.kind == Kind::keyDown ? downs : ups).push_back(event.key);
+        }
+        EXPECT_EQ(downs, c.tapped);
+        EXPECT_EQ(ups, c.tapped);
     }
+}
+
+TEST_F(KeyboardSimulatorTest, AStormKeepsASecondOfTapsAndSaysOnceHowManyPressesWereDropped) {
+    CapturedStdout captured;
+    output.holdKeyDowns();
+    KeyboardSimulator simulator(output, localization);
+    simulator.pressKey(KeyboardKey::a);
+    ASSERT_TRUE(output.waitForAKeyDown());
+    // The tap in progress and 19 behind it are a second of taps; the other 980 would wait longer.
+    for (int i = 1; i < 1000; ++i) {
+        simulator.pressKey(KeyboardKey::b);
+    }
+    output.releaseKeyDowns();
+    simulator.waitUntilIdle();
+
+    const auto events = output.events();
+    EXPECT_EQ(events.size(), 2u * 20u);
     const QStringList lines = captured.lines();
-    EXPECT_EQ(lines.size(), 18);
-    EXPECT_EQ(lines.count(QStringLiteral("🏁 键盘事件发送完成")), 3);
+    EXPECT_EQ(
+        lines.filter(QStringLiteral("⚠️ 按得太快")),
+        QStringList{QStringLiteral("⚠️ 按得太快: 980 次按下排队超过 1 秒，已丢弃")});
+    // The next burst has a line of its own.
+    output.holdKeyDowns();
+    simulator.pressKey(KeyboardKey::a);
+    ASSERT_TRUE(output.waitForAKeyDown());
+    for (int i = 0; i < 25; ++i) {
+        simulator.pressKey(KeyboardKey::b);
+    }
+    output.releaseKeyDowns();
+    simulator.waitUntilIdle();
+    EXPECT_EQ(captured.lines().filter(QStringLiteral("⚠️ 按得太快")).size(), 2);
+    EXPECT_TRUE(captured.lines().contains(
+        QStringLiteral("⚠️ 按得太快: 6 次按下排队超过 1 秒，已丢弃")));
+}
+
+TEST_F(KeyboardSimulatorTest, PressesAtTwentyASecondAreEachOneTap) {
+    KeyboardSimulator simulator(output, localization);
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < 60; ++i) {
+        simulator.pressKey(KeyboardKey::a);
+        next += 50ms;
+        std::this_thread::sleep_until(next);
+    }
+    simulator.waitUntilIdle();
+    EXPECT_EQ(output.events().size(), 2u * 60u);
+}
+
+TEST_F(KeyboardSimulatorTest, ATapWhoseKeyWasLetGoOfMeanwhilePostsNoSecondKeyUp) {
+    output.holdKeyDowns();
+    KeyboardSimulator simulator(output, localization);
+    simulator.pressKey(KeyboardKey::q);
+    ASSERT_TRUE(output.waitForAKeyDown());
+    output.releaseKeyDowns();
+    ASSERT_TRUE(waitUntil([&] { return output.events().size() == 1; }));
+    simulator.held().releaseAll();
+    simulator.held().releaseAll();
+    simulator.waitUntilIdle();
+    const auto events = output.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].kind, Kind::keyUp);
+}
+
+TEST_F(KeyboardSimulatorTest, AHoldHasLinesOfItsOwnAndEndsOnceEvenWhenATapSharesItsKey) {
+    CapturedStdout captured;
+    KeyboardSimulator simulator(output, localization);
+    const KeyboardSimulator::HoldSource hold{&output, GamepadButton::buttonB};
+    const MappingAction holdB{KeyboardKey::b, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::hold};
+    simulator.beginHold(holdB, hold);
+    EXPECT_TRUE(simulator.isHolding(hold));
+    // A tap of the held key neither presses it again nor lets it go.
+    simulator.pressKey(KeyboardKey::b);
+    simulator.waitUntilIdle();
+    simulator.endHold(hold);
+    simulator.endHold(hold);
+    EXPECT_FALSE(simulator.isHolding(hold));
+
+    const auto events = output.events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, Kind::modifierDown);
+    EXPECT_EQ(events[1].kind, Kind::keyDown);
+    EXPECT_EQ(events[2].kind, Kind::keyUp);
+    EXPECT_EQ(events[3].kind, Kind::modifierUp);
+    const QStringList lines = captured.lines();
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{QStringLiteral("🔒 开始按住: Ctrl+B"), QStringLiteral("✅ CGEvent 按下事件创建成功"),
+                           QStringLiteral("✅ 已发送按键按下事件 (.cgSessionEventTap)")}));
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{QStringLiteral("🔓 松开按住: Ctrl+B"), QStringLiteral("✅ CGEvent 释放事件创建成功"),
+                           QStringLiteral("✅ 已发送按键释放事件 (.cgSessionEventTap)"),
+                           QStringLiteral("🏁 按住结束")}));
+}
+
+TEST_F(KeyboardSimulatorTest, HoldsEndByControllerByButtonAndAllTogether) {
+    KeyboardSimulator simulator(output, localization);
+    int first = 0;
+    int second = 0;
+    const auto holdAll = [&] {
+        simulator.beginHold(MappingAction{KeyboardKey::a, {}, MappingBehavior::hold},
+                            {&first, GamepadButton::buttonA});
+        simulator.beginHold(MappingAction{MouseButton::right, {}, MappingBehavior::hold},
+                            {&first, GamepadButton::buttonB});
+        simulator.beginHold(MappingAction{KeyboardKey::c, {}, MappingBehavior::hold},
+                            {&second, GamepadButton::buttonA});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        int stillHeld;
+    };
+    const Case cases[] = {
+        {"one controller", [&] { simulator.endHolds(&first); }, 1},
+        {"one button", [&] { simulator.endHolds(GamepadButton::buttonA); }, 1},
+        {"all", [&] { simulator.endAllHolds(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator.endAllHolds();
+        output.clear();
+        holdAll();
+        c.end();
+        const int held = simulator.isHolding({&first, GamepadButton::buttonA}) +
+                         simulator.isHolding({&first, GamepadButton::buttonB}) +
+                         simulator.isHolding({&second, GamepadButton::buttonA});
+        EXPECT_EQ(held, c.stillHeld);
+        const auto events = output.events();
+        const auto ups = std::count_if(events.begin(), events.end(), [](const auto& event) {
+            return event.kind == Kind::keyUp || event.kind == Kind::mouseUp;
+        });
+        EXPECT_EQ(ups, 3 - c.stillHeld);
+    }
 }
 
 }  // namespace

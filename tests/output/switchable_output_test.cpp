@@ -59,6 +59,29 @@ TEST_F(SwitchableOutputTest, AKeyDownBeforeTheSwitchGoesUpOnTheOldBackendAndNoth
                                                   {Kind::keyUp, KeyboardKey::a}}));
 }
 
+// A chord or a mouse button held across the switch (a hold) comes up where it went down.
+TEST_F(SwitchableOutputTest, AModifierAndAMouseButtonHeldAcrossTheSwitchGoUpOnTheOldBackend) {
+    ASSERT_TRUE(output.modifierDown(KeyModifier::ctrl));
+    ASSERT_TRUE(output.mouseButtonDown(MouseButton::right));
+    switchToNew();
+    EXPECT_TRUE(output.mouseButtonUp(MouseButton::right));
+    EXPECT_TRUE(output.modifierUp(KeyModifier::ctrl));
+    EXPECT_TRUE(output.mouseButtonDown(MouseButton::middle));
+    EXPECT_TRUE(output.mouseButtonUp(MouseButton::middle));
+
+    const auto kinds = [](const FakeInputOutput& backend) {
+        std::vector<Kind> seen;
+        for (const auto& event : backend.events()) {
+            seen.push_back(event.kind);
+        }
+        return seen;
+    };
+    EXPECT_EQ(kinds(oldBackend),
+              (std::vector<Kind>{Kind::modifierDown, Kind::mouseDown, Kind::mouseUp, Kind::modifierUp}));
+    EXPECT_EQ(kinds(newBackend), (std::vector<Kind>{Kind::mouseDown, Kind::mouseUp}));
+    EXPECT_EQ(newBackend.events().front().button, MouseButton::middle);
+}
+
 TEST_F(SwitchableOutputTest, EveryOtherOperationGoesToTheBackendOfTheMoment) {
     auto xwayland = std::make_unique<FakeInputOutput>(&oldBackend);
     xwayland->reachValue = InputReach::x11WindowsOnly;

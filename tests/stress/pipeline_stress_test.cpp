@@ -4,6 +4,7 @@
 // short ones the sanitizer builds run share one test.
 #include "ProgramPipeline.h"
 #include "controller/GameControllerManager.h"
+#include "output/KeyboardSimulator.h"
 #include "platform/ControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "support/TestSupport.h"
@@ -15,8 +16,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <random>
 
 // Last: Xlib's macros would clash with the headers above.
@@ -217,4 +220,61 @@ TEST_F(PipelineStress, ControllersComeAndGoWhilePressesContinue) {
     std::fflush(stdout);
     EXPECT_LT(heapAtEnd, heapAfterWarmUp + 1024 * 1024)
         << "heap grew from " << heapAfterWarmUp << " to " << heapAtEnd;
+}
+
+namespace {
+
+long keyDownsAfter(const XKeyReceiver& receiver, std::chrono::steady_clock::time_point at) {
+    const auto presses = receiver.events(Type::keyPress);
+    return std::count_if(presses.begin(), presses.end(), [at](const auto& event) { return event.at > at; });
+}
+
+}  // namespace
+
+// The controller going in a storm takes its queued taps with it; only the tap in progress completes.
+TEST_F(PipelineStress, AControllerGoingInAStormTakesItsQueuedTapsWithIt) {
+    auto pad = attachPad(0);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return manager.isControllerConnected() && manager.isExtendedGamepad(); }, 10s));
+    // 100 presses at about 150 a second: taps queue up to a second's worth.
+    for (int i = 0; i < 100; ++i) {
+        tap(*pad, kMapped[0], 3ms);
+        processEventsFor(3ms);
+    }
+    pad->detach();
+    // The manager has dropped the taps once it says the controller is gone.
+    ASSERT_TRUE(waitUntil([&] { return !manager.isControllerConnected(); }, 10s));
+    const auto goneAt = std::chrono::steady_clock::now();
+    receiver.settle(500ms, 5s);
+    EXPECT_LE(keyDownsAfter(receiver, goneAt), 1);
+    EXPECT_EQ(receiver.events(Type::keyPress).size(), receiver.events(Type::keyRelease).size());
+}
+
+// The exit order of the program (manager, simulator, backends) in a storm of 1000 presses: the queued
+// taps are dropped, the one in progress completes, and the whole exit takes well under a second.
+TEST(PipelineExit, EndingInAStormCompletesOnlyTheTapInProgress) {
+    XKeyReceiver receiver;
+    ASSERT_TRUE(receiver.isOpen()) << receiver.error();
+    auto pipeline = std::make_unique<ProgramPipeline>();
+    ASSERT_TRUE(pipeline->hasXTest());
+    receiver.settle();
+    receiver.clear();
+    for (int i = 0; i < 1000; ++i) {
+        pipeline->keyboard().pressKey(KeyboardKey::space);
+    }
+    ASSERT_TRUE(receiver.waitForEvents(Type::keyPress, 3, 10s));
+    // Both clocks are this process's: the exit is timed where it happens.
+    const auto endAt = std::chrono::steady_clock::now();
+    pipeline.reset();
+    const auto took = std::chrono::steady_clock::now() - endAt;
+    EXPECT_LT(took, 1s);
+    std::printf("⏱️  %d 次按下之后退出用时 %lld ms\n", 1000,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    std::fflush(stdout);
+    receiver.settle(500ms, 5s);
+    // The manager goes first (its poller may finish a tick), so on a loaded machine a second tap may start
+    // before the simulator drops the rest; before, a second of taps (20) followed.
+    EXPECT_LE(keyDownsAfter(receiver, endAt), 2);
+    EXPECT_EQ(receiver.events(Type::keyPress).size(), receiver.events(Type::keyRelease).size());
 }

@@ -33,6 +33,27 @@ bool FakeInputOutput::keyUp(KeyboardKey key) {
     return !m_forwardTo || m_forwardTo->keyUp(key);
 }
 
+// Modifiers and mouse buttons forward and record like keys, without the hold and the failures.
+bool FakeInputOutput::modifierDown(KeyModifier modifier) {
+    recordEvent({Kind::modifierDown, KeyboardKey::space, 0, 0, {}, modifier});
+    return !m_forwardTo || m_forwardTo->modifierDown(modifier);
+}
+
+bool FakeInputOutput::modifierUp(KeyModifier modifier) {
+    recordEvent({Kind::modifierUp, KeyboardKey::space, 0, 0, {}, modifier});
+    return !m_forwardTo || m_forwardTo->modifierUp(modifier);
+}
+
+bool FakeInputOutput::mouseButtonDown(MouseButton button) {
+    recordEvent({Kind::mouseDown, KeyboardKey::space, 0, 0, {}, KeyModifier::ctrl, button});
+    return !m_forwardTo || m_forwardTo->mouseButtonDown(button);
+}
+
+bool FakeInputOutput::mouseButtonUp(MouseButton button) {
+    recordEvent({Kind::mouseUp, KeyboardKey::space, 0, 0, {}, KeyModifier::ctrl, button});
+    return !m_forwardTo || m_forwardTo->mouseButtonUp(button);
+}
+
 bool FakeInputOutput::movePointerBy(int dx, int dy) {
     if (failPointer || (m_forwardTo && !m_forwardTo->movePointerBy(dx, dy))) {
         return false;
@@ -92,6 +113,10 @@ FakeInputOutput::Tally FakeInputOutput::tally() const {
                 break;
             case Kind::keyDown:
             case Kind::keyUp:
+            case Kind::modifierDown:
+            case Kind::modifierUp:
+            case Kind::mouseDown:
+            case Kind::mouseUp:
                 break;
         }
     }
@@ -101,6 +126,7 @@ FakeInputOutput::Tally FakeInputOutput::tally() const {
 void FakeInputOutput::holdKeyDowns() {
     std::lock_guard lock(m_holdMutex);
     m_downsOpen = false;
+    m_downEntered = false;
 }
 
 void FakeInputOutput::releaseKeyDowns() {
@@ -122,7 +148,11 @@ void FakeInputOutput::clear() {
 }
 
 void FakeInputOutput::record(Kind kind, KeyboardKey key, int a, int b) {
-    const Event event{kind, key, a, b, std::chrono::steady_clock::now()};
+    recordEvent({kind, key, a, b});
+}
+
+void FakeInputOutput::recordEvent(Event event) {
+    event.at = std::chrono::steady_clock::now();
     std::lock_guard lock(m_mutex);
     m_events.push_back(event);
 }

@@ -16,13 +16,26 @@
 // A test can make key events fail and hold key-downs until it releases them.
 class FakeInputOutput final : public InputOutput {
 public:
-    enum class Kind { keyDown, keyUp, move, click, scroll, scrollEnd };
+    enum class Kind {
+        keyDown,
+        keyUp,
+        modifierDown,
+        modifierUp,
+        mouseDown,
+        mouseUp,
+        move,
+        click,
+        scroll,
+        scrollEnd
+    };
     struct Event {
         Kind kind;
         KeyboardKey key = KeyboardKey::space;
         int a = 0;  // dx or vertical
         int b = 0;  // dy or horizontal
         std::chrono::steady_clock::time_point at;
+        KeyModifier modifier = KeyModifier::ctrl;  // modifierDown / modifierUp
+        MouseButton button = MouseButton::left;    // mouseDown / mouseUp
     };
 
     explicit FakeInputOutput(InputOutput* forwardTo = nullptr) : m_forwardTo(forwardTo) {}
@@ -30,6 +43,10 @@ public:
     bool isTrusted(bool prompt) override;
     bool keyDown(KeyboardKey key) override;
     bool keyUp(KeyboardKey key) override;
+    bool modifierDown(KeyModifier modifier) override;
+    bool modifierUp(KeyModifier modifier) override;
+    bool mouseButtonDown(MouseButton button) override;
+    bool mouseButtonUp(MouseButton button) override;
     bool movePointerBy(int dx, int dy) override;
     bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
@@ -57,7 +74,7 @@ public:
     // From now on keyDown() waits, after saying it was entered, until releaseKeyDowns().
     void holdKeyDowns();
     void releaseKeyDowns();
-    // Whether a keyDown() has been entered, waiting up to `timeout` for one.
+    // Whether a keyDown() has been entered since holdKeyDowns(), waiting up to `timeout` for one.
     bool waitForAKeyDown(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     std::atomic<bool> trusted{true};
@@ -71,6 +88,7 @@ public:
 
 private:
     void record(Kind kind, KeyboardKey key = KeyboardKey::space, int a = 0, int b = 0);
+    void recordEvent(Event event);  // stamps it now
 
     InputOutput* m_forwardTo;    // thread-safe by its contract
     mutable std::mutex m_mutex;  // guards m_events

@@ -143,6 +143,10 @@ public:
     bool isTrusted(bool) override { return true; }
     bool keyDown(KeyboardKey) override { return false; }
     bool keyUp(KeyboardKey) override { return false; }
+    bool modifierDown(KeyModifier) override { return false; }
+    bool modifierUp(KeyModifier) override { return false; }
+    bool mouseButtonDown(MouseButton) override { return false; }
+    bool mouseButtonUp(MouseButton) override { return false; }
     bool movePointerBy(int dx, int dy) override {
         moves.emplace_back(dx, dy);
         return answer;

@@ -153,6 +153,7 @@ TEST_F(XTestKeys, SimulatedTapsArriveOneAtATimeHeldAtLeast50Ms) {
         simulator.pressKey(KeyboardKey::space);
         simulator.pressKey(KeyboardKey::returnKey);
         simulator.pressKey(KeyboardKey::num7);
+        simulator.waitUntilIdle();
     }
     ASSERT_TRUE(receiver.waitForEvents(6));
     const auto events = receiver.events();

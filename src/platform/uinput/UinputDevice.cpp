@@ -22,7 +22,12 @@ bool announce(int fd) {
     for (KeyboardKey key : kAllKeyboardKeys) {
         ok = ok && ioctl(fd, UI_SET_KEYBIT, evdevKeyCode(key)) == 0;
     }
-    ok = ok && ioctl(fd, UI_SET_KEYBIT, BTN_LEFT) == 0;
+    for (KeyModifier modifier : kAllKeyModifiers) {
+        ok = ok && ioctl(fd, UI_SET_KEYBIT, evdevModifierCode(modifier)) == 0;
+    }
+    for (MouseButton button : kAllMouseButtons) {
+        ok = ok && ioctl(fd, UI_SET_KEYBIT, evdevMouseButtonCode(button)) == 0;
+    }
     ok = ok && ioctl(fd, UI_SET_EVBIT, EV_REL) == 0;
     for (int axis : {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES}) {
         ok = ok && ioctl(fd, UI_SET_RELBIT, axis) == 0;
@@ -42,6 +47,12 @@ QString systemError(int error) {
 }  // namespace
 
 static_assert(kEvdevLeftButton == BTN_LEFT);
+static_assert(evdevMouseButtonCode(MouseButton::right) == BTN_RIGHT);
+static_assert(evdevMouseButtonCode(MouseButton::middle) == BTN_MIDDLE);
+static_assert(evdevModifierCode(KeyModifier::ctrl) == KEY_LEFTCTRL);
+static_assert(evdevModifierCode(KeyModifier::shift) == KEY_LEFTSHIFT);
+static_assert(evdevModifierCode(KeyModifier::alt) == KEY_LEFTALT);
+static_assert(evdevModifierCode(KeyModifier::super) == KEY_LEFTMETA);
 
 std::unique_ptr<UinputDevice> UinputDevice::create(const QString& path, QString& reason) {
     const int fd = open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

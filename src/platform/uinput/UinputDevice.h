@@ -5,8 +5,9 @@
 #include <memory>
 
 // The virtual keyboard-and-mouse device "Zandrel virtual input": created on a uinput node, announcing the
-// program's keys, the left button, relative motion and both wheels (with their high-resolution
-// counterparts), and destroyed with this object. Construct and destroy on one thread.
+// program's keys, the left modifier keys, the left, right and middle buttons, relative motion and both wheels
+// (with their high-resolution counterparts), and destroyed with this object. Construct and destroy on one
+// thread.
 class UinputDevice {
 public:
     // Null when the node cannot be opened for writing or the device cannot be created; `reason` then says

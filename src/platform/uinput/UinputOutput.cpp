@@ -23,6 +23,18 @@ public:
 
     bool keyDown(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 1}}); }
     bool keyUp(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 0}}); }
+    bool modifierDown(KeyModifier modifier) override {
+        return writeFrame({{EV_KEY, evdevModifierCode(modifier), 1}});
+    }
+    bool modifierUp(KeyModifier modifier) override {
+        return writeFrame({{EV_KEY, evdevModifierCode(modifier), 0}});
+    }
+    bool mouseButtonDown(MouseButton button) override {
+        return writeFrame({{EV_KEY, evdevMouseButtonCode(button), 1}});
+    }
+    bool mouseButtonUp(MouseButton button) override {
+        return writeFrame({{EV_KEY, evdevMouseButtonCode(button), 0}});
+    }
 
     // Through the pointer output when there is one; it returns once its move has taken effect, so a
     // click written next lands where the move put the pointer.

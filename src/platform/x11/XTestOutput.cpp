@@ -23,8 +23,10 @@ namespace {
 // Xvfb).
 constexpr unsigned int kEvdevToXKeycode = 8;
 
-// Core pointer buttons: 1 left; 4/5 one wheel notch up/down; 6/7 one notch left/right.
+// Core pointer buttons: 1 left, 2 middle, 3 right; 4/5 one wheel notch up/down; 6/7 one notch left/right.
 constexpr unsigned int kLeftButton = 1;
+constexpr unsigned int kMiddleButton = 2;
+constexpr unsigned int kRightButton = 3;
 constexpr unsigned int kWheelUp = 4;
 constexpr unsigned int kWheelDown = 5;
 constexpr unsigned int kWheelLeft = 6;
@@ -53,6 +55,12 @@ public:
 
     bool keyDown(KeyboardKey key) override { return fakeKey(key, true); }
     bool keyUp(KeyboardKey key) override { return fakeKey(key, false); }
+    bool modifierDown(KeyModifier modifier) override {
+        return fakeKeycode(evdevModifierCode(modifier), true);
+    }
+    bool modifierUp(KeyModifier modifier) override { return fakeKeycode(evdevModifierCode(modifier), false); }
+    bool mouseButtonDown(MouseButton button) override { return fakeButton(coreButton(button), true); }
+    bool mouseButtonUp(MouseButton button) override { return fakeButton(coreButton(button), false); }
 
     bool movePointerBy(int dx, int dy) override {
         std::lock_guard lock(m_mutex);
@@ -111,13 +119,15 @@ public:
     QString name() const override { return QStringLiteral("XTest"); }
 
 private:
-    bool fakeKey(KeyboardKey key, bool down) {
+    bool fakeKey(KeyboardKey key, bool down) { return fakeKeycode(evdevKeyCode(key), down); }
+
+    bool fakeKeycode(unsigned int evdevCode, bool down) {
         std::lock_guard lock(m_mutex);
         if (m_lost) {
             return false;
         }
-        const bool posted = XTestFakeKeyEvent(m_display, evdevKeyCode(key) + kEvdevToXKeycode,
-                                              down ? True : False, CurrentTime) != 0;
+        const bool posted =
+            XTestFakeKeyEvent(m_display, evdevCode + kEvdevToXKeycode, down ? True : False, CurrentTime) != 0;
         XFlush(m_display);
         return posted && !m_lost;
     }
@@ -133,6 +143,28 @@ private:
         if (self->m_onDisplayLost) {
             self->m_onDisplayLost();
         }
+    }
+
+    bool fakeButton(unsigned int button, bool down) {
+        std::lock_guard lock(m_mutex);
+        if (m_lost) {
+            return false;
+        }
+        const bool posted = XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime) != 0;
+        XFlush(m_display);
+        return posted && !m_lost;
+    }
+
+    static unsigned int coreButton(MouseButton button) {
+        switch (button) {
+            case MouseButton::left:
+                return kLeftButton;
+            case MouseButton::right:
+                return kRightButton;
+            case MouseButton::middle:
+                return kMiddleButton;
+        }
+        return kLeftButton;
     }
 
     bool clickLocked(unsigned int button) {

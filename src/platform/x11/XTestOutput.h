@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
-// Output through the XTest extension of the X display named by $DISPLAY: keys, pointer moves, the left
-// button and wheel clicks, as if from the server's own devices. Null when the display cannot be opened or
-// has no XTEST. The backend has an X connection of its own, used under one lock, so every operation may
-// be called from any thread. `reach` is what the display is on the desktop: the whole desktop on X11, only
-// its X11 clients when it is the XWayland of a Wayland desktop.
+// Output through the XTest extension of the X display named by $DISPLAY: keys, modifier keys, pointer
+// moves, the three buttons and wheel clicks, as if from the server's own devices. Null when the display
+// cannot be opened or has no XTEST. The backend has an X connection of its own, used under one lock, so every
+// operation may be called from any thread. `reach` is what the display is on the desktop: the whole desktop
+// on X11, only its X11 clients when it is the XWayland of a Wayland desktop.
 //
 // When the X server goes away, the operation that finds it gone calls `onDisplayLost`, once, on the
 // operation's thread (any thread: the stick thread's pointer moves as often as not); from then on every
