@@ -6,17 +6,25 @@
 #include "platform/wayland/WaylandSocketProbe.h"
 #include "platform/x11/X11DisplayProbe.h"
 
-bool checkDisplayBeforeStart() {
+DisplayCheck::DisplayCheck() {
     const SessionEnvironment environment = currentSessionEnvironment();
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     DisplayReach reach;
     reach.wayland =
         canConnectToWaylandDisplay(environment.waylandDisplay, qEnvironmentVariable("XDG_RUNTIME_DIR"));
     // An X connection costs a round trip: only made when the Wayland one does not settle it.
-    reach.x11 = !hasDisplayFor(platform, reach) && canOpenX11Display(environment.display);
-    if (hasDisplayFor(platform, reach)) {
-        return true;
+    if (!hasDisplayFor(platform, reach)) {
+        m_x11 = openX11Display(environment.display);
+        reach.x11 = m_x11 != nullptr;
     }
-    printLine(app_messages::noDisplay(environment.display, environment.waylandDisplay));
-    return false;
+    m_hasDisplay = hasDisplayFor(platform, reach);
+    if (!m_hasDisplay) {
+        printLine(app_messages::noDisplay(environment.display, environment.waylandDisplay));
+    }
+}
+
+DisplayCheck::~DisplayCheck() = default;
+
+void DisplayCheck::release() {
+    m_x11.reset();
 }

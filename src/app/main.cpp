@@ -18,10 +18,12 @@ int main(int argc, char** argv) {
         QCoreApplication application(argc, argv);
         return runWindowlessCommand(commandLine);
     }
-    if (!checkDisplayBeforeStart()) {
+    DisplayCheck display;
+    if (!display.hasDisplay()) {
         return 1;
     }
     QApplication application(argc, argv);
+    display.release();
     startup_trace::step("Qt application");
     // One Zandrel per session: a later start hands over to the first before it opens anything.
     const SingleInstance instance;

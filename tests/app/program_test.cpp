@@ -1,5 +1,7 @@
 // The program itself, as a separate process: it starts with scratch settings, says what it could and could
 // not set up, carries on, and ends in order on SIGTERM and SIGINT with exit status 0.
+#include "support/PrivateXServer.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -171,6 +173,22 @@ TEST(Program, CarriesOnWithoutAnXDisplayAndWithUnwritableSettings) {
     run.start();
     ASSERT_TRUE(run.waitForLine(QStringLiteral("热键注册失败"))) << run.output.toStdString();
     EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+}
+
+// A bare X server resets when its last client leaves and refuses clients meanwhile. The program's own check
+// for a display must not be that last client: started as the first client of such a server, it comes up.
+TEST(Program, StartsAsTheFirstClientOfAServerThatResetsWhenItsLastClientLeaves) {
+    PrivateXServer server(PrivateXServer::Reset::whenLastClientLeaves);
+    ASSERT_TRUE(server.isRunning());
+    for (int start = 0; start < 10; ++start) {
+        SCOPED_TRACE(start);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("DISPLAY"), server.display());
+        ProgramRun run(environment);
+        run.start();
+        EXPECT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
+        EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+    }
 }
 
 // Qt aborts (status 134, "Reinstalling the application may fix this problem") when no platform finds a

@@ -2,14 +2,18 @@
 
 #include "support/TestSupport.h"
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(Reset reset) {
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.setStandardErrorFile(QProcess::nullDevice());
     // -displayfd: the server picks a free display and writes its number, once it accepts clients.
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QStringList arguments = {QStringLiteral("-displayfd"),   QStringLiteral("1"),
+                             QStringLiteral("-screen"),      QStringLiteral("0"),
+                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")};
+    if (reset == Reset::never) {
+        arguments.append(QStringLiteral("-noreset"));
+    }
+    m_server.start(QStringLiteral("Xvfb"), arguments);
     if (!m_server.waitForStarted(10000)) {
         return;
     }

@@ -7,7 +7,10 @@
 // session's display is never touched. It ends with the object. Main thread.
 class PrivateXServer {
 public:
-    PrivateXServer();
+    // Whether the server resets when its last client leaves, as a bare X server does by default.
+    enum class Reset { never, whenLastClientLeaves };
+
+    explicit PrivateXServer(Reset reset = Reset::never);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

@@ -2,6 +2,15 @@
 
 #include <QString>
 
-// True when `display` (a DISPLAY value) names an X server that accepts a connection from this process.
-// Opens and closes a connection of its own. Any thread.
-bool canOpenX11Display(const QString& display);
+#include <memory>
+
+// An open connection to an X server, closed when destroyed. Held only to keep the server from resetting: a
+// server whose last client leaves resets, and a client connecting meanwhile is refused.
+class X11DisplayConnection {
+public:
+    virtual ~X11DisplayConnection() = default;
+};
+
+// A connection to the X server `display` (a DISPLAY value) names, when it accepts this process; null
+// otherwise. Any thread.
+std::unique_ptr<X11DisplayConnection> openX11Display(const QString& display);
