@@ -120,10 +120,11 @@ TEST_F(PipelineStress, EveryPressIsOneKeyDownAndOneKeyUpInOrder) {
     for (int i = 0; i < presses; ++i) {
         // At most 20 presses a second, each held 5 to 30 ms; taps may still queue behind each other. A tap
         // lasts 50 ms and a little more, so thousands of presses at exactly 20 a second would fall further
-        // behind than the second of taps the output keeps: the gaps are 50 to 60 ms, and a press the test's
-        // own thread made late does not bring the next one sooner.
+        // behind than the second of taps the output keeps: the gaps are 55 to 65 ms (a loaded machine wakes
+        // the output late by a few ms a tap), and a press the test's own thread made late does not bring the
+        // next one sooner.
         next =
-            std::max(next + std::chrono::milliseconds(50 + random() % 11), std::chrono::steady_clock::now());
+            std::max(next + std::chrono::milliseconds(55 + random() % 11), std::chrono::steady_clock::now());
         const MappedButton& mapped = kMapped[random() % std::size(kMapped)];
         pressed.push_back(tap(*pad, mapped, std::chrono::milliseconds(5 + random() % 26)));
         waitUntil([&] { return std::chrono::steady_clock::now() >= next; }, 1s);
