@@ -36,6 +36,7 @@ bool PressDriver::run(XKeyReceiver& receiver, int presses, LatencySamples& sampl
         if (releases && i >= kWarmUp) {
             releases->add(receiver.events(Type::keyRelease)[upBefore + n].at - up);
         }
+        std::this_thread::sleep_for(afterUp);
     }
     return true;
 }

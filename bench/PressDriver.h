@@ -18,6 +18,8 @@ struct PressDriver {
     // Called after each counted key-down with the press's index and when it was pressed.
     std::function<void(std::size_t index, std::chrono::steady_clock::time_point pressed)> pressed = nullptr;
     LatencySamples* releases = nullptr;
+    // Waited after each key-up, before the next gap: the floor at a tap's rhythm.
+    std::chrono::milliseconds afterUp{0};
 
     // False when a key event did not arrive within two seconds.
     bool run(XKeyReceiver& receiver, int presses, LatencySamples& samples) const;

@@ -15,12 +15,15 @@
 //                driver thread, each key-down received by another X client (XKeyReceiver); prints the
 //                figures NAME.p50, .p99, .max and .count, then quits
 //   --name=NAME  the figures' name (default "app")
+//   --hold       with --presses: A mapped to a HOLD of space (through the mapping store, put back as it
+//                was before the program quits); also prints the release -> key-up figures as NAME_up.*
 #include "LatencySamples.h"
 #include "PressDriver.h"
 #include "app/SingleInstance.h"
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
 #include "platform/sdl/SdlVirtualPad.h"
+#include "store/MappingStore.h"
 #include "support/XKeyReceiver.h"
 #include "ui/ContentView.h"
 #include "ui/MainWindow.h"
@@ -52,7 +55,7 @@ void clickOn(MainWindow& window, const char* objectName) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    bool pad = false, mapping = false, stick = false, menuBar = false, pressOnInput = false;
+    bool pad = false, mapping = false, stick = false, menuBar = false, pressOnInput = false, hold = false;
     int presses = 0;
     std::string name = "app";
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
         stick = stick || std::strcmp(argv[i], "--stick") == 0;
         menuBar = menuBar || std::strcmp(argv[i], "--menu-bar") == 0;
         pressOnInput = pressOnInput || std::strcmp(argv[i], "--press-on-input") == 0;
+        hold = hold || std::strcmp(argv[i], "--hold") == 0;
     }
     const SingleInstance instance;
     if (!instance.isFirst()) {
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
     // The latency run: on a thread of its own, so the main thread is free for the program's work. Its end
     // reaches the main thread through an atomic that a timer reads.
     LatencySamples samples;
+    LatencySamples releases;
     std::thread driver;
     std::atomic<bool> finished{false};
     bool measured = false;
@@ -104,7 +109,8 @@ int main(int argc, char** argv) {
         receiver->focus();
         driver = std::thread([&] {
             const PressDriver press{
-                .setButton = [&](bool pressed) { virtualPad->setButton(GamepadButton::buttonA, pressed); }};
+                .setButton = [&](bool pressed) { virtualPad->setButton(GamepadButton::buttonA, pressed); },
+                .releases = hold ? &releases : nullptr};
             measured = press.run(*receiver, presses, samples);
             finished = true;
         });
@@ -131,6 +137,13 @@ int main(int argc, char** argv) {
         }
     });
     switches.start(10);
+    // The hold run changes the stored mapping of A (the scratch home's); the runs after it find the tap.
+    MappingStore& store = window.contentView()->mappingStore();
+    const std::optional<MappingAction> mappedBefore = store.action(GamepadButton::buttonA);
+    if (hold && presses > 0) {
+        store.updateMapping(GamepadButton::buttonA,
+                            MappingAction{KeyboardKey::space, {}, MappingBehavior::hold});
+    }
     // Each press is held 10 ms and followed by 10 ms up, so the controller sees every one.
     int pressesWanted = 0;
     QTimer presser;
@@ -171,6 +184,13 @@ int main(int argc, char** argv) {
         }
     });
     const int status = app.run();
+    if (hold && presses > 0) {
+        if (mappedBefore) {
+            store.updateMapping(GamepadButton::buttonA, *mappedBefore);
+        } else {
+            store.removeMapping(GamepadButton::buttonA);
+        }
+    }
     if (!driver.joinable()) {
         return status;
     }
@@ -180,5 +200,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     samples.printFigures(name);
+    if (hold) {
+        releases.printFigures(name + "_up");
+    }
     return status;
 }

@@ -11,6 +11,8 @@
 // --pump=ms    the wake loop's longest sleep (default 100 ms, as the program's).
 // --idle=s     no presses: the loop only waits, with the pad attached, for s seconds (the idle CPU floor).
 // --name=N     the figures' name (default "floor", or "floor_poll" with --wait=poll).
+// --after-up=ms  after each key-up, wait ms more before the next press: a tap's rhythm (its key-up comes
+//              50 ms after the press, so the machine idles that long between presses) for the floor.
 #include "LatencySamples.h"
 #include "PressDriver.h"
 #include "support/XKeyReceiver.h"
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     Floor floor;
     int presses = 2000;
     int idleSeconds = 0;
+    std::chrono::milliseconds afterUp{0};
     std::string name;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wait=poll") == 0) {
@@ -157,6 +160,8 @@ int main(int argc, char** argv) {
             idleSeconds = std::atoi(argv[i] + 7);
         } else if (std::strncmp(argv[i], "--name=", 7) == 0) {
             name = argv[i] + 7;
+        } else if (std::strncmp(argv[i], "--after-up=", 11) == 0) {
+            afterUp = std::chrono::milliseconds(std::atoi(argv[i] + 11));
         }
     }
     if (idleSeconds > 0) {
@@ -174,7 +179,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     LatencySamples samples;
     if (ok && presses > 0) {
-        const PressDriver driver{.setButton = [&](bool pressed) { floor.setButton(pressed); }};
+        const PressDriver driver{.setButton = [&](bool pressed) { floor.setButton(pressed); },
+                                 .afterUp = afterUp};
         ok = driver.run(receiver, presses, samples);
     }
     {

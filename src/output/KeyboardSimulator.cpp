@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -74,7 +75,20 @@ void KeyboardSimulator::tapAction(const MappingAction& action, TapSource source)
             ++m_droppedInBurst;
             return;
         }
-        m_pending.push_back({action, source});
+        if (ahead > 0 || m_stopping) {
+            m_pending.push_back({action, source});
+            m_changed.notify_all();
+            return;
+        }
+        // Nothing ahead: this thread posts the down now; no other tap starts until this one's up.
+        m_tapping = true;
+    }
+    const std::optional<TapInProgress> tap = startTap(action);
+    std::lock_guard lock(m_mutex);
+    if (tap) {
+        m_downPosted = tap;
+    } else {
+        m_tapping = false;
     }
     m_changed.notify_all();
 }
@@ -111,27 +125,37 @@ void KeyboardSimulator::run() {
             printLine(output_messages::pressesDropped(m_droppedInBurst));
             m_droppedInBurst = 0;
         }
-        m_changed.wait(lock, [this] { return !m_pending.empty() || m_stopping; });
-        // Stopping drops what is pending (the destructor did); the tap in progress has completed.
-        if (m_pending.empty()) {
-            return;
+        // A tap whose down a caller is posting is waited for: it is finished before any other starts.
+        m_changed.wait(lock,
+                       [this] { return m_downPosted || (!m_tapping && (!m_pending.empty() || m_stopping)); });
+        std::optional<TapInProgress> tap = std::exchange(m_downPosted, std::nullopt);
+        if (!tap) {
+            // Stopping drops what is pending (the destructor did); the tap in progress has completed.
+            if (m_pending.empty()) {
+                return;
+            }
+            const MappingAction action = m_pending.front().action;
+            m_pending.pop_front();
+            m_tapping = true;
+            lock.unlock();
+            tap = startTap(action);
+        } else {
+            lock.unlock();
         }
-        const MappingAction action = m_pending.front().action;
-        m_pending.pop_front();
-        m_tapping = true;
-        lock.unlock();
-        runTap(action);
+        if (tap) {
+            finishTap(*tap);
+        }
         lock.lock();
         m_tapping = false;
         m_changed.notify_all();
     }
 }
 
-void KeyboardSimulator::runTap(const MappingAction& action) {
+std::optional<KeyboardSimulator::TapInProgress> KeyboardSimulator::startTap(const MappingAction& action) {
     namespace msg = output_messages;
     if (!m_output.isTrusted(true)) {
         printLine(msg::permissionNeeded());
-        return;
+        return std::nullopt;
     }
     if (const auto key = action.key()) {
         printLine(msg::tapStarting(actionName(action, m_language), keyCode(*key)));
@@ -142,11 +166,15 @@ void KeyboardSimulator::runTap(const MappingAction& action) {
     const HeldOutput::Holder holder = m_held.newHolder();
     const bool down = pressChord(action, holder);
     // The hold runs from the moment the last down has been posted.
-    const auto releaseAt = std::chrono::steady_clock::now() + kHold;
+    TapInProgress tap{action, holder, std::chrono::steady_clock::now() + kHold};
     printDownLines(down);
-    std::this_thread::sleep_until(releaseAt);
-    printUpLines(releaseChord(action, holder));
-    printLine(msg::tapFinished());
+    return tap;
+}
+
+void KeyboardSimulator::finishTap(const TapInProgress& tap) {
+    std::this_thread::sleep_until(tap.releaseAt);
+    printUpLines(releaseChord(tap.action, tap.holder));
+    printLine(output_messages::tapFinished());
 }
 
 bool KeyboardSimulator::pressChord(const MappingAction& action, HeldOutput::Holder holder) {

@@ -24,11 +24,13 @@ class LocalizationManager;
 
 // The program's keyboard and mouse-button output: one tap (key down, 50 ms, key up) per pressKey(), or of
 // a whole chord (modifiers down, then the key or mouse button, 50 ms, then up in reverse) per tapAction().
-// Taps run on one serial output thread of the simulator's own, strictly in order and never overlapping, so
-// both return at once and the main thread never sleeps. Holds (beginHold() to endHold()) are pressed and
-// let go of at once on the calling thread, never behind a queued tap; a key that a tap and a hold share
-// goes down with the first and up with the last (HeldOutput). The application owns one instance for its
-// whole run.
+// Taps run strictly in order and never overlap, and neither call sleeps: a tap with nothing ahead of it
+// posts its down at once on the calling thread (a press reaches the key-down without waking another
+// thread), and the simulator's serial output thread waits out its 50 ms and lets go; a tap with others
+// ahead of it is queued, and the output thread runs all of it in its turn. Holds (beginHold() to endHold())
+// are pressed and let go of at once on the calling thread, never behind a queued tap; a key that a tap and a
+// hold share goes down with the first and up with the last (HeldOutput). The application owns one instance
+// for its whole run.
 //
 // The queue is bounded: a press that would wait more than about a second behind the taps before it is
 // dropped, and one line per burst says how many were. Pending taps (never the tap in progress, whose
@@ -38,7 +40,9 @@ class LocalizationManager;
 // destruction. Everything held goes through held(), which can let go of all of it at once (a signal).
 //
 // Threads: construct and destroy on the main thread (the simulator follows `localization` there);
-// everything else from any thread. The output thread is the only one that posts taps.
+// everything else from any thread. A tap's down is posted by the thread that asked for it (nothing ahead)
+// or by the output thread (queued); its up always by the output thread. Its lines are printed where each
+// half runs, in the same order either way.
 class KeyboardSimulator {
 public:
     // Who asked for a tap (the controller's profile), so that its going drops only its own taps.
@@ -97,14 +101,24 @@ private:
         MappingAction action;
         TapSource source;
     };
+    // A tap whose down has been posted: the output thread lets go of it at releaseAt.
+    struct TapInProgress {
+        MappingAction action;
+        HeldOutput::Holder holder;
+        std::chrono::steady_clock::time_point releaseAt;
+    };
     struct ActiveHold {
         HoldSource source;
         MappingAction action;
         HeldOutput::Holder holder;
     };
 
-    void run();                                // the output thread
-    void runTap(const MappingAction& action);  // output thread: one whole tap with its lines
+    void run();  // the output thread
+    // A tap's first half, with its lines: its down, posted on the calling thread; empty when this process
+    // may not post input (nothing was pressed).
+    std::optional<TapInProgress> startTap(const MappingAction& action);
+    // Output thread: its second half, the rest of its hold, its up and its last lines.
+    void finishTap(const TapInProgress& tap);
     // The action's modifiers, then its target; true when every down was posted.
     bool pressChord(const MappingAction& action, HeldOutput::Holder holder);
     // Its target, then its modifiers in reverse; empty when none of them was held any more.
@@ -121,10 +135,14 @@ private:
     std::atomic<AppLanguage> m_language;
     QMetaObject::Connection m_languageChanges;
 
-    std::mutex m_mutex;  // guards m_pending, m_tapping, m_droppedInBurst and m_stopping
+    std::mutex m_mutex;  // guards m_pending, m_tapping, m_downPosted, m_droppedInBurst and m_stopping
     std::condition_variable m_changed;
     std::deque<PendingTap> m_pending;
+    // A tap is in progress, from the moment a thread claims it (the output thread, or a caller with
+    // nothing ahead) until its up has been posted; nothing else is posted as a tap meanwhile.
     bool m_tapping = false;
+    // The tap in progress whose down a caller has posted, for the output thread to finish.
+    std::optional<TapInProgress> m_downPosted;
     std::size_t m_droppedInBurst = 0;  // presses dropped since the queue was last empty
     bool m_stopping = false;
 

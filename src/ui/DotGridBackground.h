@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QPoint>
-#include <QSize>
+#include <QPixmap>
 #include <QWidget>
 
 // The window's background: 2 px dots every 20 px, black at 5 %, anchored at the top-left corner. It lies
@@ -17,10 +15,9 @@ public:
 
     explicit DotGridBackground(QWidget* parent = nullptr);
 
-    // The top-left corners of the dots for an area of `size`: x = 0, 20, … < width, and for each x,
-    // y = 0, 20, … < height. None for an empty area.
-    static QList<QPoint> dotOrigins(QSize size);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_tile;  // one dot and the space up to the next, made at the first paint
 };

@@ -43,6 +43,14 @@ protected:
     FakeKeyValueStore settings;
     LocalizationManager localization{settings};
     FakeInputOutput output;
+
+    // The first press while key-downs are held: with nothing ahead its down is posted on the thread that
+    // asks, so it asks from a thread of its own (as the SDL thread does) and the test goes on while that
+    // down waits. Joined when it goes, before the simulator.
+    static std::jthread pressElsewhere(KeyboardSimulator& simulator, KeyboardKey key,
+                                       KeyboardSimulator::TapSource source = nullptr) {
+        return std::jthread([&simulator, key, source] { simulator.pressKey(key, source); });
+    }
 };
 
 TEST_F(KeyboardSimulatorTest, AGrantedTapWritesItsSixLinesAndPostsDownThenUpHeldAtLeast50Ms) {
@@ -161,15 +169,18 @@ TEST_F(KeyboardSimulatorTest, EventFailuresAreReportedAndTheOtherHalfIsStillAtte
     }
 }
 
-TEST_F(KeyboardSimulatorTest, PressKeyReturnsWhileTheTapIsStillUnderWay) {
+TEST_F(KeyboardSimulatorTest, ATapWithNothingAheadIsDownOnReturnAndOneBehindItReturnsAtOnce) {
     FakeInputOutput controlled;
-    controlled.holdKeyDowns();
     KeyboardSimulator simulator(controlled, localization);
+    // Nothing ahead: the key-down is posted on this thread, before the call returns.
     simulator.pressKey(KeyboardKey::space);
+    ASSERT_EQ(controlled.events().size(), 1u);
+    EXPECT_EQ(controlled.events()[0].kind, FakeInputOutput::Kind::keyDown);
+    // Behind it: queued, the call returns although its key-down cannot finish yet.
+    controlled.holdKeyDowns();
     simulator.pressKey(KeyboardKey::a);
-    // Both calls returned although the first key-down cannot finish yet.
     ASSERT_TRUE(controlled.waitForAKeyDown());
-    EXPECT_TRUE(controlled.events().empty());
+    EXPECT_EQ(controlled.events().size(), 2u);  // space's down and up: the tap behind waited for them
     controlled.releaseKeyDowns();
     simulator.waitUntilIdle();
     EXPECT_EQ(controlled.events().size(), 4u);
@@ -226,10 +237,10 @@ TEST_F(KeyboardSimulatorTest, DestructionDropsThePendingTapsAndCompletesTheOneIn
     CapturedStdout captured;
     output.holdKeyDowns();
     auto simulator = std::make_unique<KeyboardSimulator>(output, localization);
-    simulator->pressKey(KeyboardKey::x);
+    std::jthread first = pressElsewhere(*simulator, KeyboardKey::x);
+    ASSERT_TRUE(output.waitForAKeyDown());
     simulator->pressKey(KeyboardKey::y);
     simulator->pressKey(KeyboardKey::z);
-    ASSERT_TRUE(output.waitForAKeyDown());
     std::thread destroy([&] { simulator.reset(); });
     ASSERT_TRUE(waitUntil([&] {
         return captured.lines().contains(QStringLiteral("🗑️ 已丢弃 2 个尚未发送的按键"));
@@ -261,7 +272,7 @@ TEST_F(KeyboardSimulatorTest, DroppingPendingTapsLeavesTheTapInProgressAndTheOth
         output.clear();
         output.holdKeyDowns();
         KeyboardSimulator simulator(output, localization);
-        simulator.pressKey(KeyboardKey::a, &first);
+        std::jthread pressing = pressElsewhere(simulator, KeyboardKey::a, &first);
         ASSERT_TRUE(output.waitForAKeyDown());
         simulator.pressKey(KeyboardKey::b, &first);
         simulator.pressKey(KeyboardKey::c, &second);
@@ -288,7 +299,7 @@ TEST_F(KeyboardSimulatorTest, AStormKeepsASecondOfTapsAndSaysOnceHowManyPressesW
     CapturedStdout captured;
     output.holdKeyDowns();
     KeyboardSimulator simulator(output, localization);
-    simulator.pressKey(KeyboardKey::a);
+    std::jthread first = pressElsewhere(simulator, KeyboardKey::a);
     ASSERT_TRUE(output.waitForAKeyDown());
     // The tap in progress and 19 behind it are a second of taps; the other 980 would wait longer.
     for (int i = 1; i < 1000; ++i) {
@@ -305,7 +316,7 @@ TEST_F(KeyboardSimulatorTest, AStormKeepsASecondOfTapsAndSaysOnceHowManyPressesW
         QStringList{QStringLiteral("⚠️ 按得太快: 980 次按下排队超过 1 秒，已丢弃")});
     // The next burst has a line of its own.
     output.holdKeyDowns();
-    simulator.pressKey(KeyboardKey::a);
+    std::jthread second = pressElsewhere(simulator, KeyboardKey::a);
     ASSERT_TRUE(output.waitForAKeyDown());
     for (int i = 0; i < 25; ++i) {
         simulator.pressKey(KeyboardKey::b);
@@ -332,7 +343,7 @@ TEST_F(KeyboardSimulatorTest, PressesAtTwentyASecondAreEachOneTap) {
 TEST_F(KeyboardSimulatorTest, ATapWhoseKeyWasLetGoOfMeanwhilePostsNoSecondKeyUp) {
     output.holdKeyDowns();
     KeyboardSimulator simulator(output, localization);
-    simulator.pressKey(KeyboardKey::q);
+    std::jthread pressing = pressElsewhere(simulator, KeyboardKey::q);
     ASSERT_TRUE(output.waitForAKeyDown());
     output.releaseKeyDowns();
     ASSERT_TRUE(waitUntil([&] { return output.events().size() == 1; }));

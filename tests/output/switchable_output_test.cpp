@@ -119,7 +119,9 @@ TEST_F(SwitchableOutputTest, ATapInProgressAtTheSwitchFinishesOnTheOldBackend) {
     LocalizationManager localization(settings);
     KeyboardSimulator keyboard(output, localization);
     oldBackend.holdKeyDowns();
-    keyboard.pressKey(KeyboardKey::a);
+    // With nothing ahead, the tap's down is posted on the thread that asks: one of its own, so the test
+    // can switch while that down waits.
+    std::jthread pressing([&keyboard] { keyboard.pressKey(KeyboardKey::a); });
     ASSERT_TRUE(oldBackend.waitForAKeyDown()) << "the tap's key-down is inside the old backend";
     switchToNew();
     oldBackend.releaseKeyDowns();

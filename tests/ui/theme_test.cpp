@@ -3,7 +3,10 @@
 #include "ui/DotGridBackground.h"
 #include "ui/RetroCard.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -63,19 +66,44 @@ TEST(RetroCard, ShadowOpacityMultipliesTheGivenOne) {
     EXPECT_EQ(faint.shadowColor().rgb(), AppTheme::success().rgb());
 }
 
-TEST(DotGrid, DotsEveryTwentyFromTheTopLeft) {
-    const QList<QPoint> exact = DotGridBackground::dotOrigins(QSize(1000, 800));
-    EXPECT_EQ(exact.size(), 2000);
-    EXPECT_EQ(exact.front(), QPoint(0, 0));
-    EXPECT_EQ(exact.back(), QPoint(980, 780));
+// The grid as its definition says, dot by dot: a 2 px antialiased dot at every multiple of 20 px (x, y)
+// inside the area, black at 5 %, over `background`.
+QImage dotByDot(QSize size, const QColor& background) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0, 0, 0, DotGridBackground::kDotOpacity));
+    for (int x = 0; x < size.width(); x += DotGridBackground::kSpacing) {
+        for (int y = 0; y < size.height(); y += DotGridBackground::kSpacing) {
+            painter.drawEllipse(
+                QRectF(x, y, DotGridBackground::kDotDiameter, DotGridBackground::kDotDiameter));
+        }
+    }
+    return image;
+}
 
-    const QList<QPoint> wider = DotGridBackground::dotOrigins(QSize(1001, 800));
-    EXPECT_EQ(wider.size(), 51 * 40);
-    EXPECT_EQ(wider.back(), QPoint(1000, 780));
+// The widget's pixels over `background`, painting only `painted` of it (a partial repaint).
+QImage rendered(DotGridBackground& grid, const QColor& background, const QRect& painted) {
+    QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    grid.render(&image, painted.topLeft(), QRegion(painted), QWidget::RenderFlags());
+    return image;
+}
 
-    EXPECT_TRUE(DotGridBackground::dotOrigins(QSize(0, 800)).isEmpty());
-    EXPECT_TRUE(DotGridBackground::dotOrigins(QSize(1000, -1)).isEmpty());
-    EXPECT_EQ(DotGridBackground::dotOrigins(QSize(1, 1)).size(), 1);
+TEST(DotGrid, PaintsTheSamePixelsAsTheDotsOneByOne) {
+    const QColor background = AppTheme::background();
+    DotGridBackground grid;
+    grid.resize(1001, 805);
+    const QImage expected = dotByDot(grid.size(), background);
+    EXPECT_EQ(rendered(grid, background, grid.rect()), expected);
+    // A repaint of part of it, not aligned with the grid, keeps the grid anchored at the top-left.
+    const QRect part(37, 53, 301, 219);
+    EXPECT_EQ(rendered(grid, background, part).copy(part), expected.copy(part));
+    // Nothing is drawn between the dots.
+    EXPECT_EQ(expected.pixelColor(10, 10), background);
+    EXPECT_NE(expected.pixelColor(1000, 800), background);
 }
 
 }  // namespace
