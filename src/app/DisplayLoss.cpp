@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -25,9 +26,29 @@ bool onMainThread() {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+extern "C" void onBrokenPipe(int) {}
+
+// A write to the X server's socket just after the server died raises SIGPIPE in the writing thread, and
+// its default action ends the process on the spot, silently: xcb looks for the hang-up before it writes,
+// but the server can die between its poll() and its write(). Caught, the write fails with EPIPE and the
+// connection reports its loss like any other. Caught rather than ignored, so that the programs started
+// from here get the default back; a disposition set by someone else is left as it is.
+void catchBrokenPipe() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace
 
 DisplayLoss::DisplayLoss() {
+    catchBrokenPipe();
     g_previousHandler = qInstallMessageHandler(&DisplayLoss::filterMessage);
     g_instance = this;
     // Qt's Xlib connection cannot carry on without its server: this ends the process in its place.

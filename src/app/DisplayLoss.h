@@ -11,6 +11,8 @@
 // its connections to the X server notices first: the XTest output's, the X11 hot key's and Qt's own all
 // lose it together.
 //
+// - A write to the server as it dies fails instead of ending the process through SIGPIPE: the signal is
+//   caught from construction on, for the rest of the process (the teardown still writes).
 // - The program's own connections call report(), from any thread (the stick thread's pointer moves are
 //   often first). The first report of all queues on the main thread the orderly quit that SIGTERM gets too:
 //   the line, then the event loop ends with status 1. A worker never ends the process.
