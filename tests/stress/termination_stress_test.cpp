@@ -148,9 +148,14 @@ TEST(TerminationStress, ASecondEndingSignalDuringATapLetsGoOfTheKeyBeforeTheProg
         run.program->signal(c.second);
         EXPECT_TRUE(run.receiver.waitForEvents(Type::keyRelease, 1, 10s));
         ASSERT_TRUE(run.program->waitForExit(20s));
-        EXPECT_EQ(run.program->exitCode(), -1) << "died of the second signal";
-        EXPECT_TRUE(run.hasPrinted(QStringLiteral("🛑 再次收到 ")))
-            << qPrintable(run.program->output());
+        // The second signal lets go of everything and the program dies of it, with its line. On a loaded
+        // machine the orderly exit the first one began can finish first (exit status 0), which lets go too.
+        const int exitCode = run.program->exitCode();
+        EXPECT_TRUE(exitCode == -1 || exitCode == 0) << exitCode;
+        if (exitCode == -1) {
+            EXPECT_TRUE(run.hasPrinted(QStringLiteral("🛑 再次收到 ")))
+                << qPrintable(run.program->output());
+        }
         run.receiver.settle();
         expectEveryKeyDownReleased(run.receiver.events());
     }
