@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -76,16 +78,38 @@ std::variant<QJsonArray, QString> parseArray(const QByteArray& document) {
     return json.array();
 }
 
-QString notAnObject(qsizetype index) {
-    return QStringLiteral("element %1 is not an object").arg(index);
-}
-
-QString lacksAString(qsizetype index) {
-    return QStringLiteral("element %1 lacks a string member").arg(index);
-}
-
-QString namesNothingKnown(qsizetype index) {
-    return QStringLiteral("element %1 names no known button or key").arg(index);
+// One element of either document: an object whose button member and `targetMember` name a button and a
+// target this program knows, then `check` (an error, or nothing), then the extra members. The record, or why
+// the element is none.
+template <typename Target>
+std::variant<ButtonMapping, QString> decodeRecord(
+    const QJsonValue& element, qsizetype index, const QString& targetMember,
+    std::optional<Target> (*targetFromRawValue)(const QString&),
+    const std::function<std::optional<QString>(const QJsonObject&)>& check = {}) {
+    if (!element.isObject()) {
+        return QStringLiteral("element %1 is not an object").arg(index);
+    }
+    const QJsonObject object = element.toObject();
+    const QJsonValue button = object.value(kButtonMember);
+    const QJsonValue target = object.value(targetMember);
+    if (!button.isString() || !target.isString()) {
+        return QStringLiteral("element %1 lacks a string member").arg(index);
+    }
+    const auto gamepadButton = gamepadButtonFromRawValue(button.toString());
+    const auto decodedTarget = targetFromRawValue(target.toString());
+    if (!gamepadButton || !decodedTarget) {
+        return QStringLiteral("element %1 names no known button or key").arg(index);
+    }
+    if (check) {
+        if (auto error = check(object)) {
+            return *error;
+        }
+    }
+    ButtonMapping mapping(*gamepadButton, MappingAction{*decodedTarget, {}, MappingBehavior::tap});
+    if (!readExtras(object, mapping)) {
+        return QStringLiteral("element %1 has an unknown modifier or behavior").arg(index);
+    }
+    return mapping;
 }
 
 }  // namespace
@@ -152,26 +176,11 @@ MappingDocumentResult decodeMappingDocument(const QByteArray& document) {
     QList<ButtonMapping> mappings;
     mappings.reserve(array.size());
     for (qsizetype index = 0; index < array.size(); ++index) {
-        const QJsonValue element = array.at(index);
-        if (!element.isObject()) {
-            return failure(notAnObject(index));
+        auto record = decodeRecord(array.at(index), index, kKeyMember, &keyboardKeyFromRawValue);
+        if (const auto* error = std::get_if<QString>(&record)) {
+            return failure(*error);
         }
-        const QJsonObject object = element.toObject();
-        const QJsonValue button = object.value(kButtonMember);
-        const QJsonValue key = object.value(kKeyMember);
-        if (!button.isString() || !key.isString()) {
-            return failure(lacksAString(index));
-        }
-        const auto gamepadButton = gamepadButtonFromRawValue(button.toString());
-        const auto keyboardKey = keyboardKeyFromRawValue(key.toString());
-        if (!gamepadButton || !keyboardKey) {
-            return failure(namesNothingKnown(index));
-        }
-        ButtonMapping mapping(*gamepadButton, *keyboardKey);
-        if (!readExtras(object, mapping)) {
-            return failure(QStringLiteral("element %1 has an unknown modifier or behavior").arg(index));
-        }
-        mappings.append(std::move(mapping));
+        mappings.append(std::move(std::get<ButtonMapping>(record)));
     }
     return {mappings, QString()};
 }
@@ -185,34 +194,23 @@ MappingDocumentResult mergeMouseMappingDocument(const QByteArray& document,
     const QJsonArray& array = std::get<QJsonArray>(parsed);
     QList<ButtonMapping> mappings = std::move(keyMappings);
     for (qsizetype index = 0; index < array.size(); ++index) {
-        const QJsonValue element = array.at(index);
-        if (!element.isObject()) {
-            return failure(notAnObject(index));
-        }
-        const QJsonObject object = element.toObject();
-        const QJsonValue button = object.value(kButtonMember);
-        const QJsonValue target = object.value(kMouseButtonMember);
-        if (!button.isString() || !target.isString()) {
-            return failure(lacksAString(index));
-        }
-        const auto gamepadButton = gamepadButtonFromRawValue(button.toString());
-        const auto mouseButton = mouseButtonFromRawValue(target.toString());
-        if (!gamepadButton || !mouseButton) {
-            return failure(namesNothingKnown(index));
-        }
-        const double position = object.value(kPositionMember).toDouble(-1);
-        if (position < 0 || position != std::floor(position)) {
-            return failure(QStringLiteral("element %1 lacks a position").arg(index));
-        }
-        ButtonMapping mapping(*gamepadButton, MappingAction{*mouseButton, {}, MappingBehavior::tap});
-        if (!readExtras(object, mapping)) {
-            return failure(QStringLiteral("element %1 has an unknown modifier or behavior").arg(index));
+        double position = -1;
+        auto record = decodeRecord(array.at(index), index, kMouseButtonMember, &mouseButtonFromRawValue,
+                                   [&](const QJsonObject& object) -> std::optional<QString> {
+                                       position = object.value(kPositionMember).toDouble(-1);
+                                       if (position < 0 || position != std::floor(position)) {
+                                           return QStringLiteral("element %1 lacks a position").arg(index);
+                                       }
+                                       return std::nullopt;
+                                   });
+        if (const auto* error = std::get_if<QString>(&record)) {
+            return failure(*error);
         }
         // Compared as a double first: a position past any list's length must not be cast.
         const qsizetype at = position < static_cast<double>(mappings.size())
                                  ? static_cast<qsizetype>(position)
                                  : mappings.size();
-        mappings.insert(at, std::move(mapping));
+        mappings.insert(at, std::move(std::get<ButtonMapping>(record)));
     }
     return {mappings, QString()};
 }
