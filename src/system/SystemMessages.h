@@ -45,6 +45,28 @@ inline QString uinputSetupFallback(const QString& reason) {
 inline QString uinputHelperMissing(const QString& helper) {
     return QStringLiteral("设置程序 %1 不存在").arg(helper);
 }
+// The helper is not root's alone, so whatever can change it would run as root: `why` is one of the
+// texts of RootOnlyPath below.
+inline QString uinputHelperNotRootOnly(const QString& helper, const QString& why) {
+    return QStringLiteral("不能以 root 运行设置程序 %1: %2 (设置程序和它上面的每一层文件夹都须归 root 所有, "
+                          "且组和其他用户不可写; 请从软件包或以 root 安装的位置运行 Zandrel)")
+        .arg(helper, why);
+}
+inline QString pathNotResolved(const QString& path) {
+    return QStringLiteral("%1 无法解析").arg(path);
+}
+inline QString pathNotChecked(const QString& path, const QString& error) {
+    return QStringLiteral("无法检查 %1 (%2)").arg(path, error);
+}
+inline QString pathIsSymlink(const QString& path) {
+    return QStringLiteral("%1 是符号链接").arg(path);
+}
+inline QString pathNotOwnedByRoot(const QString& path, uint uid) {
+    return QStringLiteral("%1 的属主是 uid %2, 不是 root").arg(path, QString::number(uid));
+}
+inline QString pathWritableByOthers(const QString& path) {
+    return QStringLiteral("%1 可被组或其他用户写入").arg(path);
+}
 inline QString noPkexec() {
     return QStringLiteral("没有 pkexec (Debian 软件包 pkexec / polkitd)");
 }

@@ -5,7 +5,6 @@
 #include "system/WritableNodeWatch.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace msg = system_messages;
 
@@ -38,14 +37,18 @@ void UinputSetup::run() {
         fallBack(msg::uinputHelperMissing(m_paths.helper));
         return;
     }
-    // pkexec from the user's PATH, as the desktop would run it; the helper by its absolute path.
-    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
-    if (pkexec.isEmpty()) {
+    const RootOnlyPath checked = m_paths.checkHelper(m_paths.helper);
+    if (!checked.refusal.isEmpty()) {
+        fallBack(msg::uinputHelperNotRootOnly(m_paths.helper, checked.refusal));
+        return;
+    }
+    const QFileInfo pkexec(m_paths.pkexec);
+    if (!pkexec.isFile() || !pkexec.isExecutable()) {
         fallBack(msg::noPkexec());
         return;
     }
-    printLine(msg::uinputSetupStarted(helper.absoluteFilePath()));
-    m_pkexec.start(pkexec, {helper.absoluteFilePath()});
+    printLine(msg::uinputSetupStarted(checked.resolved));
+    m_pkexec.start(m_paths.pkexec, {checked.resolved});
 }
 
 void UinputSetup::pkexecFinished(int exitCode, QProcess::ExitStatus exitStatus) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "system/RootOnlyPath.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
+
+#include <functional>
 
 // The one-step uinput set-up behind the permission card's FIX: runs the set-up helper installed with the
 // program as root through pkexec (polkit asks the user for the password), with a fixed argument list and no
@@ -10,9 +14,16 @@
 // loads it now and has udev apply the rule. The program's /dev/uinput watch then switches the output; this
 // class only runs the helper and says how it went.
 //
-// Where the set-up cannot run or does not work (no pkexec, no helper, the user cancelled or polkit has no
-// agent, the helper failed, the node still not writable after it), one line says why and helpNeeded()
-// asks for the page on doing it by hand. Main thread only; the helper runs as a separate process.
+// pkexec is run by its absolute path and the helper only when it is root's alone (RootOnlyPath): the
+// user's PATH and a helper in a build tree or a home are what any program running as the user can change,
+// and pkexec would run them as root the moment the administrator typed the password. pkexec gets the
+// helper's resolved path, the one checked, which is also the path the polkit action
+// org.zandrel.Zandrel.setup-uinput installed with the program names.
+//
+// Where the set-up cannot run or does not work (no pkexec, no helper or one not root's alone, the user
+// cancelled or polkit has no agent, the helper failed, the node still not writable after it), one line says
+// why and helpNeeded() asks for the page on doing it by hand. Main thread only; the helper runs as a
+// separate process.
 class UinputSetup : public QObject {
     Q_OBJECT
 
@@ -20,6 +31,10 @@ public:
     struct Paths {
         QString helper;  // installed_files::uinputSetupHelper() in the program
         QString node;    // /dev/uinput in the program
+        // Set in code only, never from the environment: tests name a pkexec of their own, and a check
+        // that trusts a helper in their scratch folder.
+        QString pkexec = QStringLiteral("/usr/bin/pkexec");
+        std::function<RootOnlyPath(const QString&)> checkHelper = &RootOnlyPath::check;
     };
 
     explicit UinputSetup(Paths paths, QObject* parent = nullptr);

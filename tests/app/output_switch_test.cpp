@@ -72,7 +72,10 @@ protected:
     KeyboardSimulator keyboard{output, localization};
     FakeFileSystemProbe files;
     GameControllerManager manager{{controllers, keyboard, output, files, localization}};
-    UinputSetup setup{{bin.filePath(QStringLiteral("zandrel-setup-uinput")), node()}};
+    // The test's pkexec, and a check that trusts the helper in its scratch folder.
+    UinputSetup setup{{bin.filePath(QStringLiteral("zandrel-setup-uinput")), node(),
+                       bin.filePath(QStringLiteral("pkexec")),
+                       [](const QString& path) { return RootOnlyPath{path, {}}; }}};
     std::vector<QUrl> opened;
     PermissionStatusView card{manager, localization, [this](const QUrl& url) { opened.push_back(url); },
                               &setup};
@@ -127,8 +130,6 @@ TEST_F(LimitedOutputSwitchTest, XTestOnWaylandIsLimitedUntilTheSwitch) {
 }
 
 TEST_F(OutputSwitchTest, FixOpensTheHelpPageWhenPkexecIsMissingOrCancelled) {
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit());
     ASSERT_TRUE(writeExecutable(bin.filePath(QStringLiteral("zandrel-setup-uinput")), "#!/bin/sh\nexit 0\n"));
     // No pkexec, then one whose user dismisses the dialog.
     for (const bool cancelled : {false, true}) {
@@ -148,5 +149,4 @@ TEST_F(OutputSwitchTest, FixOpensTheHelpPageWhenPkexecIsMissingOrCancelled) {
                   1);
         EXPECT_EQ(state(), QStringLiteral("DENIED"));
     }
-    qputenv("PATH", savedPath);
 }

@@ -1,11 +1,14 @@
-// FIX's one-step set-up against a pkexec of the test's own on PATH: what matters is the argument list the
-// program hands it and how the program reads its exit status (126 and 127 are pkexec's own).
+// FIX's one-step set-up against a pkexec of the test's own: what matters is the argument list the program
+// hands it, how the program reads its exit status (126 and 127 are pkexec's own), and that a helper not
+// root's alone never reaches it. The check itself is RootOnlyPath's (root_only_path_test.cpp); here it
+// trusts the test's scratch helper unless a case says otherwise.
 
 #include "support/TestSupport.h"
 #include "system/SystemMessages.h"
 #include "system/UinputSetup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -26,33 +29,29 @@ bool writeExecutable(const QString& path, const QByteArray& content) {
 
 class UinputSetupTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_savedPath = qgetenv("PATH");
-        // Only the test's folder: no pkexec of the machine's is found.
-        qputenv("PATH", bin.path().toLocal8Bit());
-        ASSERT_TRUE(writeExecutable(helper(), "#!/bin/sh\nexit 0\n"));
-    }
-    void TearDown() override { qputenv("PATH", m_savedPath); }
+    void SetUp() override { ASSERT_TRUE(writeExecutable(helper(), "#!/bin/sh\nexit 0\n")); }
 
     // A pkexec that writes its arguments, one a line, beside itself and exits with `status`.
     void installPkexec(int status) {
         ASSERT_TRUE(
-            writeExecutable(bin.filePath(QStringLiteral("pkexec")),
-                            QByteArrayLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.arguments\"\nexit ") +
-                                QByteArray::number(status) + '\n'));
+            writeExecutable(pkexec(), QByteArrayLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.arguments\"\nexit ") +
+                                          QByteArray::number(status) + '\n'));
     }
+    QString pkexec() const { return bin.filePath(QStringLiteral("pkexec")); }
     QString helper() const { return bin.filePath(QStringLiteral("zandrel-setup-uinput")); }
     QString node() const { return dev.filePath(QStringLiteral("uinput")); }
     std::optional<QByteArray> pkexecArguments() const {
         QFile file(bin.filePath(QStringLiteral("pkexec.arguments")));
         return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
     }
+    // The set-up with the test's pkexec and a check that trusts the helper.
+    UinputSetup::Paths paths(const QString& helperPath) const {
+        return {helperPath, node(), pkexec(),
+                [](const QString& path) { return RootOnlyPath{QFileInfo(path).canonicalFilePath(), {}}; }};
+    }
 
     QTemporaryDir bin;
     QTemporaryDir dev;
-
-private:
-    QByteArray m_savedPath;
 };
 
 }  // namespace
@@ -60,7 +59,7 @@ private:
 TEST_F(UinputSetupTest, EachOutcomeOfPkexecAndTheHelper) {
     struct Case {
         const char* what;
-        std::optional<int> pkexecStatus;  // none: no pkexec on PATH
+        std::optional<int> pkexecStatus;  // none: no pkexec where the program runs it
         bool nodeWritableAfter;
         std::optional<QString> fallback;  // the reason given; none: set up
     };
@@ -83,7 +82,7 @@ TEST_F(UinputSetupTest, EachOutcomeOfPkexecAndTheHelper) {
         if (c.nodeWritableAfter) {
             ASSERT_TRUE(writeExecutable(node(), {}));
         }
-        UinputSetup setup({helper(), node()});
+        UinputSetup setup(paths(helper()));
         QSignalSpy help(&setup, &UinputSetup::helpNeeded);
         QSignalSpy ended(&setup, &UinputSetup::ended);
         testing_support::CapturedStdout out;
@@ -99,8 +98,9 @@ TEST_F(UinputSetupTest, EachOutcomeOfPkexecAndTheHelper) {
         EXPECT_EQ(help.count(), c.fallback ? 1 : 0);
         QStringList expected;
         if (c.pkexecStatus) {
-            expected << msg::uinputSetupStarted(helper());
-            EXPECT_EQ(pkexecArguments(), helper().toLocal8Bit() + '\n') << "pkexec runs the helper alone";
+            const QString resolved = QFileInfo(helper()).canonicalFilePath();
+            expected << msg::uinputSetupStarted(resolved);
+            EXPECT_EQ(pkexecArguments(), resolved.toLocal8Bit() + '\n') << "pkexec runs the helper alone";
         }
         expected << (c.fallback ? msg::uinputSetupFallback(*c.fallback) : msg::uinputSetupDone(node()));
         EXPECT_EQ(out.lines(), expected);
@@ -110,11 +110,57 @@ TEST_F(UinputSetupTest, EachOutcomeOfPkexecAndTheHelper) {
 TEST_F(UinputSetupTest, AMissingHelperIsSaidAndPkexecIsNotRun) {
     installPkexec(0);
     const QString missing = bin.filePath(QStringLiteral("nowhere"));
-    UinputSetup setup({missing, node()});
+    UinputSetup setup(paths(missing));
     QSignalSpy help(&setup, &UinputSetup::helpNeeded);
     testing_support::CapturedStdout out;
     setup.run();
     EXPECT_EQ(help.count(), 1);
     EXPECT_EQ(out.lines(), QStringList{msg::uinputSetupFallback(msg::uinputHelperMissing(missing))});
+    EXPECT_FALSE(pkexecArguments());
+}
+
+TEST_F(UinputSetupTest, AHelperNotRootsAloneIsRefusedWithTheReasonAndPkexecIsNotRun) {
+    installPkexec(0);
+    const QString reason = msg::pathNotOwnedByRoot(helper(), 1000);
+    UinputSetup::Paths refusing = paths(helper());
+    refusing.checkHelper = [&](const QString& path) { return RootOnlyPath{path, reason}; };
+    UinputSetup setup(refusing);
+    QSignalSpy help(&setup, &UinputSetup::helpNeeded);
+    testing_support::CapturedStdout out;
+    setup.run();
+    EXPECT_EQ(help.count(), 1);
+    EXPECT_EQ(out.lines(),
+              QStringList{msg::uinputSetupFallback(msg::uinputHelperNotRootOnly(helper(), reason))});
+    EXPECT_FALSE(pkexecArguments());
+}
+
+TEST_F(UinputSetupTest, ByDefaultTheHelperIsCheckedAndPkexecIsTheSystemsByItsPath) {
+    installPkexec(0);
+    // A scratch folder is not root's alone (its owner, or a /tmp above it, may write it).
+    UinputSetup::Paths defaults{helper(), node()};
+    EXPECT_EQ(defaults.pkexec, QStringLiteral("/usr/bin/pkexec"));
+    defaults.pkexec = pkexec();
+    const RootOnlyPath checked = RootOnlyPath::check(helper());
+    ASSERT_FALSE(checked.refusal.isEmpty());
+    UinputSetup setup(defaults);
+    testing_support::CapturedStdout out;
+    setup.run();
+    EXPECT_EQ(out.lines(),
+              QStringList{msg::uinputSetupFallback(msg::uinputHelperNotRootOnly(helper(), checked.refusal))});
+    EXPECT_FALSE(pkexecArguments());
+}
+
+TEST_F(UinputSetupTest, PkexecIsNeverLookedUpOnPath) {
+    // A pkexec on PATH that would succeed, and none where the program runs it.
+    installPkexec(0);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    UinputSetup::Paths elsewhere = paths(helper());
+    elsewhere.pkexec = dev.filePath(QStringLiteral("pkexec"));
+    UinputSetup setup(elsewhere);
+    testing_support::CapturedStdout out;
+    setup.run();
+    qputenv("PATH", savedPath);
+    EXPECT_EQ(out.lines(), QStringList{msg::uinputSetupFallback(msg::noPkexec())});
     EXPECT_FALSE(pkexecArguments());
 }
