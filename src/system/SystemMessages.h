@@ -48,8 +48,9 @@ inline QString uinputHelperMissing(const QString& helper) {
 // The helper is not root's alone, so whatever can change it would run as root: `why` is one of the
 // texts of RootOnlyPath below.
 inline QString uinputHelperNotRootOnly(const QString& helper, const QString& why) {
-    return QStringLiteral("不能以 root 运行设置程序 %1: %2 (设置程序和它上面的每一层文件夹都须归 root 所有, "
-                          "且组和其他用户不可写; 请从软件包或以 root 安装的位置运行 Zandrel)")
+    return QStringLiteral(
+               "不能以 root 运行设置程序 %1: %2 (设置程序和它上面的每一层文件夹都须归 root 所有, "
+               "且组和其他用户不可写; 请从软件包或以 root 安装的位置运行 Zandrel)")
         .arg(helper, why);
 }
 inline QString pathNotResolved(const QString& path) {

@@ -74,8 +74,9 @@ protected:
     GameControllerManager manager{{controllers, keyboard, output, files, localization}};
     // The test's pkexec, and a check that trusts the helper in its scratch folder.
     UinputSetup setup{{bin.filePath(QStringLiteral("zandrel-setup-uinput")), node(),
-                       bin.filePath(QStringLiteral("pkexec")),
-                       [](const QString& path) { return RootOnlyPath{path, {}}; }}};
+                       bin.filePath(QStringLiteral("pkexec")), [](const QString& path) {
+                           return RootOnlyPath{path, {}};
+                       }}};
     std::vector<QUrl> opened;
     PermissionStatusView card{manager, localization, [this](const QUrl& url) { opened.push_back(url); },
                               &setup};

@@ -27,7 +27,9 @@ bool makeFile(const QString& path) {
     return file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\n") > 0 &&
            ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
 }
-bool setMode(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+bool setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
 bool setOwner(const QString& path, uid_t uid) {
     return ::lchown(QFile::encodeName(path).constData(), uid, static_cast<gid_t>(-1)) == 0;
 }
@@ -77,14 +79,20 @@ TEST(RootOnlyPath, EachPartOfTheResolvedPathMustBeRootsAndWritableByNoOneElse) {
         {"a folder further up writable by all", [&] { return setMode(root, 0777); }, helper, helper,
          msg::pathWritableByOthers(root)},
         {"a link (itself another user's) to a helper root's alone: the target is what runs",
-         [&] { return QFile::link(helper, link) && setOwner(link, kNobody); }, link, helper, {}},
+         [&] { return QFile::link(helper, link) && setOwner(link, kNobody); },
+         link,
+         helper,
+         {}},
         {"a link to a helper in another user's folder",
          [&] { return QFile::link(elsewhere, link) && setOwner(other, kNobody); }, link, elsewhere,
          msg::pathNotOwnedByRoot(other, kNobody)},
         {"a link through a folder of links resolves first",
          [&] { return QFile::link(other, link) && setMode(other, 0777); },
          link + QStringLiteral("/zandrel-setup-uinput"), elsewhere, msg::pathWritableByOthers(other)},
-        {"nothing there", [] { return true; }, root + QStringLiteral("/nowhere"), {},
+        {"nothing there",
+         [] { return true; },
+         root + QStringLiteral("/nowhere"),
+         {},
          msg::pathNotResolved(root + QStringLiteral("/nowhere"))},
     };
     for (const Case& c : cases) {

@@ -33,9 +33,9 @@ protected:
 
     // A pkexec that writes its arguments, one a line, beside itself and exits with `status`.
     void installPkexec(int status) {
-        ASSERT_TRUE(
-            writeExecutable(pkexec(), QByteArrayLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.arguments\"\nexit ") +
-                                          QByteArray::number(status) + '\n'));
+        ASSERT_TRUE(writeExecutable(
+            pkexec(), QByteArrayLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.arguments\"\nexit ") +
+                          QByteArray::number(status) + '\n'));
     }
     QString pkexec() const { return bin.filePath(QStringLiteral("pkexec")); }
     QString helper() const { return bin.filePath(QStringLiteral("zandrel-setup-uinput")); }
@@ -46,8 +46,9 @@ protected:
     }
     // The set-up with the test's pkexec and a check that trusts the helper.
     UinputSetup::Paths paths(const QString& helperPath) const {
-        return {helperPath, node(), pkexec(),
-                [](const QString& path) { return RootOnlyPath{QFileInfo(path).canonicalFilePath(), {}}; }};
+        return {helperPath, node(), pkexec(), [](const QString& path) {
+                    return RootOnlyPath{QFileInfo(path).canonicalFilePath(), {}};
+                }};
     }
 
     QTemporaryDir bin;
