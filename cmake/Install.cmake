@@ -129,6 +129,26 @@ install(CODE "
     file(INSTALL DESTINATION \"\${zandrel_rules_dir}\" TYPE FILE FILES \"${zandrel_uinput_rule}\")
 ")
 
+# The polkit action pkexec runs the helper under (FIX asks for the password with its message). pkexec
+# finds the action by the program's path, so the file names the helper where this installation puts it,
+# written when installing as for the udev rule. The file made in the build tree is removed first: one a root
+# installation left there would keep a later one by the build tree's owner from writing it. polkit reads
+# actions from /usr/share/polkit-1/actions only; under another prefix pkexec asks with its general action.
+set(zandrel_policy ${zandrel_generated_dir}/polkit/${ZANDREL_APP_ID}.policy)
+install(CODE "
+    set(zandrel_libexec_dir \"${CMAKE_INSTALL_LIBEXECDIR}\")
+    set(zandrel_actions_dir \"${CMAKE_INSTALL_DATADIR}/polkit-1/actions\")
+    foreach(directory IN ITEMS zandrel_libexec_dir zandrel_actions_dir)
+        if(NOT IS_ABSOLUTE \"\${\${directory}}\")
+            set(\${directory} \"\${CMAKE_INSTALL_PREFIX}/\${\${directory}}\")
+        endif()
+    endforeach()
+    cmake_path(SET ZANDREL_UINPUT_SETUP_HELPER NORMALIZE \"\${zandrel_libexec_dir}/zandrel/zandrel-setup-uinput\")
+    file(REMOVE \"${zandrel_policy}\")
+    configure_file(\"${zandrel_resources_dir}/system/${ZANDREL_APP_ID}.policy.in\" \"${zandrel_policy}\" @ONLY)
+    file(INSTALL DESTINATION \"\${zandrel_actions_dir}\" TYPE FILE FILES \"${zandrel_policy}\")
+")
+
 # --- The Debian package ------------------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zandrel)

@@ -46,7 +46,7 @@ inline QString uinputHelperMissing(const QString& helper) {
     return QStringLiteral("设置程序 %1 不存在").arg(helper);
 }
 // The helper is not root's alone, so whatever can change it would run as root: `why` is one of the
-// texts of RootOnlyPath below.
+// path texts below (RootOnlyPath's).
 inline QString uinputHelperNotRootOnly(const QString& helper, const QString& why) {
     return QStringLiteral(
                "不能以 root 运行设置程序 %1: %2 (设置程序和它上面的每一层文件夹都须归 root 所有, "
@@ -69,7 +69,7 @@ inline QString pathWritableByOthers(const QString& path) {
     return QStringLiteral("%1 可被组或其他用户写入").arg(path);
 }
 inline QString noPkexec() {
-    return QStringLiteral("没有 pkexec (Debian 软件包 pkexec / polkitd)");
+    return QStringLiteral("没有 /usr/bin/pkexec (Debian 软件包 pkexec)");
 }
 inline QString pkexecNotStarted(const QString& reason) {
     return QStringLiteral("pkexec 无法启动: %1").arg(reason);

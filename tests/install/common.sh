@@ -10,6 +10,7 @@ prefix_files=(
     libexec/zandrel/zandrel-setup-uinput
     lib/modules-load.d/zandrel.conf
     share/zandrel/input-permission.html
+    share/polkit-1/actions/org.zandrel.Zandrel.policy
     share/applications/org.zandrel.Zandrel.desktop
     share/metainfo/org.zandrel.Zandrel.metainfo.xml
     share/icons/hicolor/scalable/apps/org.zandrel.Zandrel.svg
@@ -27,6 +28,22 @@ missing_file_line='找不到随程序安装的文件'
 fail() {
     echo "FAIL: $*"
     exit 1
+}
+
+# check_policy FILE HELPER: FILE is a valid polkit policy (against polkit's own DTD, from polkitd) whose
+# action org.zandrel.Zandrel.setup-uinput asks for an administrator's password, kept for a while at the
+# seat, and runs HELPER, the installed helper's path that the program hands pkexec.
+check_policy() {
+    local file=$1 helper=$2 dtd=/usr/share/polkit-1/policyconfig-1.dtd action field value
+    [[ -f $dtd ]] || fail "$dtd is missing (Debian package polkitd; scripts/setup installs it)"
+    xmllint --noout --dtdvalid "$dtd" "$file" || fail "$file is not valid against $dtd"
+    action='//action[@id="org.zandrel.Zandrel.setup-uinput"]'
+    for field in "annotate[@key=\"org.freedesktop.policykit.exec.path\"]=$helper" \
+        defaults/allow_active=auth_admin_keep defaults/allow_inactive=auth_admin defaults/allow_any=auth_admin; do
+        value=$(xmllint --xpath "string($action/${field%%=*})" "$file")
+        [[ $value == "${field#*=}" ]] || fail "$file: $action/${field%%=*} is '$value', not '${field#*=}'"
+    done
+    echo "ok: $file is a valid polkit policy; its action runs $helper"
 }
 
 # The calling script runs under a session bus of its own (it is run again under dbus-run-session).

@@ -1,6 +1,9 @@
 // The one-step uinput set-up on a real kernel, before anything has loaded uinput: the program runs with
-// no way to post input (the VM has no X display), the set-up helper installed with it runs as root as
-// pkexec would run it, and the running program switches its output to uinput and types on the new device.
+// no way to post input (the VM has no X display), FIX's set-up checks that the helper installed with it is
+// root's alone and hands it to a pkexec that runs it as root (the VM has no polkit), and the running
+// program switches its output to uinput and types on the new device. The caller's MODPROBE_OPTIONS, which
+// would point modprobe at a folder without modules, does not reach modprobe; and a directory where the
+// helper writes the rule fails the helper and keeps what it holds.
 
 #include "app/InputOutputChoice.h"
 #include "app/OutputSwitchOver.h"
@@ -12,7 +15,10 @@
 #include "resources/InstalledFiles.h"
 #include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"
+#include "system/SystemMessages.h"
+#include "system/UinputSetup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -20,6 +26,7 @@
 #include <linux/input-event-codes.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -28,6 +35,9 @@ using testing_support::waitUntil;
 namespace {
 
 const QString kNode = QStringLiteral("/dev/uinput");
+const QString kRule = QStringLiteral("/etc/udev/rules.d/60-zandrel-uinput.rules");
+// What pkexec does once polkit allows it, here as root already: run the helper.
+const QString kPkexec = QStringLiteral("/tmp/pkexec");
 
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
@@ -69,12 +79,21 @@ TEST(UinputSetupOnKernel, TheHelperSetsUpUinputAndTheRunningProgramSwitchesToIt)
     EXPECT_EQ(output.name(), QStringLiteral("none"));
     EXPECT_FALSE(output.isTrusted(false));
 
-    const HelperRun first = runHelper();
-    std::printf("%s", first.output.constData());
-    std::fflush(stdout);
-    ASSERT_EQ(first.status, 0);
+    // FIX, with a caller's environment that would make modprobe fail.
+    QFile pkexec(kPkexec);
+    ASSERT_TRUE(pkexec.open(QIODevice::WriteOnly) && pkexec.write("#!/bin/sh\nexec \"$@\"\n") > 0);
+    pkexec.close();
+    ASSERT_TRUE(pkexec.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("MODPROBE_OPTIONS", "--dirname=/nonexistent");
+    UinputSetup setup({installed_files::uinputSetupHelper(), kNode, kPkexec});
+    std::optional<bool> setUp;
+    QObject::connect(&setup, &UinputSetup::ended, [&](bool done) { setUp = done; });
+    setup.run();
+    ASSERT_TRUE(waitUntil([&] { return setUp.has_value(); }, 60s));
+    qunsetenv("MODPROBE_OPTIONS");
+    ASSERT_TRUE(*setUp) << "the helper, handed to pkexec, set uinput up";
     EXPECT_TRUE(QFile::exists(QStringLiteral("/sys/module/uinput"))) << "the module is loaded";
-    const QByteArray rule = contentsOf(QStringLiteral("/etc/udev/rules.d/60-zandrel-uinput.rules"));
+    const QByteArray rule = contentsOf(kRule);
     EXPECT_TRUE(rule.contains(R"(KERNEL=="uinput")") && rule.contains(R"(TAG+="uaccess")"))
         << rule.constData();
     EXPECT_EQ(contentsOf(QStringLiteral("/etc/modules-load.d/zandrel.conf")).trimmed().split('\n').last(),
@@ -99,4 +118,24 @@ TEST(UinputSetupOnKernel, TheHelperSetsUpUinputAndTheRunningProgramSwitchesToIt)
     EXPECT_EQ(second.output, QByteArray());
     testing_support::processEventsFor(100ms);
     EXPECT_EQ(switches, 1);
+}
+
+TEST(UinputSetupOnKernel, ADirectoryAtTheRulesPathFailsTheHelperAndKeepsItsContents) {
+    ASSERT_TRUE(QFile::remove(kRule) || !QFile::exists(kRule));
+    ASSERT_TRUE(QDir().mkpath(kRule));
+    QFile kept(kRule + QStringLiteral("/kept"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("kept\n") == 5);
+    kept.close();
+
+    const HelperRun run = runHelper();
+    std::printf("%s", run.output.constData());
+    std::fflush(stdout);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.output.contains("zandrel-setup-uinput: could not write " + kRule.toUtf8()))
+        << run.output.constData();
+    EXPECT_FALSE(run.output.contains("wrote " + kRule.toUtf8())) << run.output.constData();
+    EXPECT_EQ(QDir(kRule).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(contentsOf(kept.fileName()), QByteArrayLiteral("kept\n"));
+    EXPECT_TRUE(QDir(kRule).removeRecursively());
 }
