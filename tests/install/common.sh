@@ -38,10 +38,11 @@ check_policy() {
     [[ -f $dtd ]] || fail "$dtd is missing (Debian package polkitd; scripts/setup installs it)"
     xmllint --noout --dtdvalid "$dtd" "$file" || fail "$file is not valid against $dtd"
     action='//action[@id="org.zandrel.Zandrel.setup-uinput"]'
-    for field in "annotate[@key=\"org.freedesktop.policykit.exec.path\"]=$helper" \
-        defaults/allow_active=auth_admin_keep defaults/allow_inactive=auth_admin defaults/allow_any=auth_admin; do
-        value=$(xmllint --xpath "string($action/${field%%=*})" "$file")
-        [[ $value == "${field#*=}" ]] || fail "$file: $action/${field%%=*} is '$value', not '${field#*=}'"
+    # Each field as "XPATH WANTED" (the XPaths hold no space).
+    for field in "annotate[@key=\"org.freedesktop.policykit.exec.path\"] $helper" \
+        "defaults/allow_active auth_admin_keep" "defaults/allow_inactive auth_admin" "defaults/allow_any auth_admin"; do
+        value=$(xmllint --xpath "string($action/${field%% *})" "$file")
+        [[ $value == "${field#* }" ]] || fail "$file: $action/${field%% *} is '$value', not '${field#* }'"
     done
     echo "ok: $file is a valid polkit policy; its action runs $helper"
 }
