@@ -120,14 +120,8 @@ TEST(RootOnlyPath, ASystemProgramReachedThroughALinkedFolderIsRootsAlone) {
     EXPECT_NE(checked.resolved, QStringLiteral("/bin/sh"));
 }
 
-TEST(RootOnlyPath, AScratchFolderUnderTmpIsNot) {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/root-only-XXXXXX"));
-    ASSERT_TRUE(scratch.isValid());
-    const QString helper = scratch.filePath(QStringLiteral("zandrel-setup-uinput"));
-    ASSERT_TRUE(makeFile(helper));
-    // Whoever runs the test: as root, the sticky /tmp (or a folder of the test session) is named; as
-    // another user, the helper, theirs.
-    const RootOnlyPath checked = RootOnlyPath::check(helper);
-    EXPECT_FALSE(checked.refusal.isEmpty());
-    EXPECT_EQ(checked.resolved, QFileInfo(helper).canonicalFilePath());
+TEST(RootOnlyPath, TheStickyTmpIsNot) {
+    // Mode 1777 on every Debian system: no one may replace another's file there, but anyone may create one.
+    EXPECT_EQ(RootOnlyPath::check(QStringLiteral("/tmp")).refusal,
+              msg::pathWritableByOthers(QStringLiteral("/tmp")));
 }

@@ -137,7 +137,10 @@ TEST_F(UinputSetupTest, AHelperNotRootsAloneIsRefusedWithTheReasonAndPkexecIsNot
 
 TEST_F(UinputSetupTest, ByDefaultTheHelperIsCheckedAndPkexecIsTheSystemsByItsPath) {
     installPkexec(0);
-    // A scratch folder is not root's alone (its owner, or a /tmp above it, may write it).
+    // The scratch folder, writable by all, is not root's alone wherever it is.
+    ASSERT_TRUE(QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::WriteOther |
+                                                      QFile::ExeOther));
     UinputSetup::Paths defaults{helper(), node()};
     EXPECT_EQ(defaults.pkexec, QStringLiteral("/usr/bin/pkexec"));
     defaults.pkexec = pkexec();
