@@ -43,9 +43,10 @@ inline QString mappedInBothDocuments(const QString& button, const QString& targe
 inline QString saveFailed(const QString& location) {
     return QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，更改只保留到程序退出").arg(location);
 }
-// A save the loading made (the defaults in place of what could not be used): nothing of the file changed.
+// A save the loading made (the defaults in place of what could not be used): the stored mappings are as they
+// were.
 inline QString loadedListNotSaved(const QString& location) {
-    return QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，文件未改动，当前映射只用到程序退出")
+    return QStringLiteral("❌ 按键映射保存失败: 无法写入 %1，已保存的映射未改动，当前映射只用到程序退出")
         .arg(location);
 }
 

@@ -85,7 +85,7 @@ const QString kUnreadableMapping = QStringLiteral("⚠️  无法读取已保存
 const QString kUnparsableFile = QStringLiteral("⚠️  设置文件无法解析");
 const QString kSaveFailed = QStringLiteral("❌ 按键映射保存失败");
 const QString kKeptUnder = QStringLiteral("原数据已保存到");
-const QString kFileUnchanged = QStringLiteral("文件未改动");
+const QString kFileUnchanged = QStringLiteral("已保存的映射未改动");
 const QString kNotRegular = QStringLiteral("⚠️  设置文件不是普通文件");
 // Printed once the start-up has gone past the settings.
 const QString kScanned = QStringLiteral("🔍 检查手柄连接");
@@ -175,7 +175,7 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
         }
         if (c.readOnly) {
             // Nothing was written: no line may say something was kept, and the one save that failed, the
-            // defaults' at the start, says the file is unchanged.
+            // defaults' at the start, says the stored mappings are unchanged.
             EXPECT_FALSE(output.contains(kKeptUnder)) << qPrintable(output);
             EXPECT_TRUE(output.contains(kFileUnchanged)) << qPrintable(output);
         }

@@ -685,7 +685,8 @@ TEST(MappingStoreTest, AButtonInBothDocumentsGetsOneLineSayingWhichWins) {
 }
 
 // Where nothing can be written, the lines say so: the unreadable value is still in the file (not "kept
-// under" a key that was never written), and the one failed save, the loading's, says the file is unchanged.
+// under" a key that was never written), and the one failed save, the loading's, says the stored mappings are
+// unchanged.
 TEST(MappingStoreTest, WhenNothingCanBeWrittenTheLinesSaySoOnce) {
     const struct {
         const char* name;
@@ -711,6 +712,6 @@ TEST(MappingStoreTest, WhenNothingCanBeWrittenTheLinesSaySoOnce) {
         EXPECT_TRUE(lines[0].contains("原数据仍在设置文件中")) << qPrintable(lines[0]);
         EXPECT_FALSE(lines[0].contains("已保存到")) << qPrintable(lines[0]);
         EXPECT_TRUE(lines[1].startsWith("❌ 按键映射保存失败")) << qPrintable(lines[1]);
-        EXPECT_TRUE(lines[1].contains("文件未改动")) << qPrintable(lines[1]);
+        EXPECT_TRUE(lines[1].contains("已保存的映射未改动")) << qPrintable(lines[1]);
     }
 }
