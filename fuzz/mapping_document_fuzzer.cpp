@@ -1,38 +1,45 @@
 // Feeds arbitrary bytes to the stored-document decoders (the main document, and the same bytes as the mouse
 // document), as a damaged or hostile settings file would. Beyond not crashing: a failure always says why, and
-// whatever decodes survives a round trip unchanged.
+// whatever decodes survives a round trip unchanged: the same records, the same records read as plain taps,
+// and the same bytes when encoded again (members kept as written included).
 #include "model/ButtonMapping.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Not a copy: bytes past the end are the fuzzer's redzone, so any over-read is caught.
-    const QByteArray document = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const MappingDocumentResult merged = mergeMouseMappingDocument(document, {});
-    if (!merged.mappings && merged.error.isEmpty()) {
-        std::abort();
-    }
-    if (merged.mappings) {
-        const QByteArray mouse = encodeMouseMappingDocument(*merged.mappings);
-        const MappingDocumentResult again = mergeMouseMappingDocument(mouse, {});
-        if (!again.mappings || *again.mappings != *merged.mappings) {
-            std::abort();
-        }
-    }
-    const MappingDocumentResult decoded = decodeMappingDocument(document);
+namespace {
+
+using Merge = MappingDocumentResult (*)(const QByteArray&);
+using Encode = QByteArray (*)(const QList<ButtonMapping>&);
+
+// Decodes `document`; what decodes must come back the same from its own encoding.
+void checkRoundTrip(const QByteArray& document, Merge decode, Encode encode) {
+    const MappingDocumentResult decoded = decode(document);
     if (!decoded.mappings) {
         if (decoded.error.isEmpty()) {
             std::abort();
         }
-        return 0;
+        return;
     }
-    const QByteArray encoded = encodeMappingDocument(*decoded.mappings);
-    const MappingDocumentResult again = decodeMappingDocument(encoded);
+    const QByteArray encoded = encode(*decoded.mappings);
+    const MappingDocumentResult again = decode(encoded);
     if (!again.mappings || *again.mappings != *decoded.mappings ||
-        encodeMappingDocument(*again.mappings) != encoded) {
+        again.degraded.size() != decoded.degraded.size() || encode(*again.mappings) != encoded) {
         std::abort();
     }
+}
+
+MappingDocumentResult decodeMouse(const QByteArray& document) {
+    return mergeMouseMappingDocument(document, {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Not a copy: bytes past the end are the fuzzer's redzone, so any over-read is caught.
+    const QByteArray document = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    checkRoundTrip(document, &decodeMouse, &encodeMouseMappingDocument);
+    checkRoundTrip(document, &decodeMappingDocument, &encodeMappingDocument);
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "model/ButtonMapping.h"
 
+#include "model/RawJsonMembers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -20,26 +23,42 @@ const QString kModifiersMember = QStringLiteral("modifiers");
 const QString kBehaviorMember = QStringLiteral("behavior");
 
 MappingDocumentResult failure(const QString& error) {
-    return {std::nullopt, error};
+    return {std::nullopt, error, {}};
 }
 
-// The members a record has beyond its button and target, only where they differ from a plain tap.
-void insertExtras(QJsonObject& object, const ButtonMapping& mapping) {
+// Raw values are plain ASCII words: quoting them needs no escapes.
+QByteArray quoted(const QString& raw) {
+    return '"' + raw.toLatin1() + '"';
+}
+
+// Appends `,"name":value`.
+void appendMember(QByteArray& out, const QString& name, const QByteArray& value) {
+    out += ',' + quoted(name) + ':' + value;
+}
+
+// The object of one record: its button, `target` (members already written, each with its leading comma),
+// the extended members where they differ from a plain tap, then the kept members.
+QByteArray encodeRecord(const ButtonMapping& mapping, const QByteArray& target) {
+    QByteArray out = '{' + quoted(kButtonMember) + ':' + quoted(rawValue(mapping.gamepadButton)) + target;
     if (!mapping.modifiers.isEmpty()) {
-        QJsonArray modifiers;
+        QByteArrayList modifiers;
         for (const KeyModifier modifier : kAllKeyModifiers) {
             if (mapping.modifiers.contains(modifier)) {
-                modifiers.append(rawValue(modifier));
+                modifiers.append(quoted(rawValue(modifier)));
             }
         }
-        object.insert(kModifiersMember, modifiers);
+        appendMember(out, kModifiersMember, '[' + modifiers.join(',') + ']');
     }
     if (mapping.behavior != MappingBehavior::tap) {
-        object.insert(kBehaviorMember, rawValue(mapping.behavior));
+        appendMember(out, kBehaviorMember, quoted(rawValue(mapping.behavior)));
     }
+    for (const QByteArray& kept : mapping.keptMembers) {
+        out += ',' + kept;
+    }
+    return out + '}';
 }
 
-// Reads the extra members into `mapping`; false when one is there with a value this program does not know.
+// Reads the extended members into `mapping`; false when one is there with a value this program does not know.
 bool readExtras(const QJsonObject& object, ButtonMapping& mapping) {
     if (object.contains(kModifiersMember)) {
         const QJsonValue modifiers = object.value(kModifiersMember);
@@ -65,8 +84,12 @@ bool readExtras(const QJsonObject& object, ButtonMapping& mapping) {
     return true;
 }
 
-// The document's array, or why it is none.
-std::variant<QJsonArray, QString> parseArray(const QByteArray& document) {
+// The document's array and the members of each element as written, or why it is none.
+struct ParsedDocument {
+    QJsonArray array;
+    QList<QList<RawJsonMember>> members;
+};
+std::variant<ParsedDocument, QString> parseArray(const QByteArray& document) {
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(document, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -75,17 +98,27 @@ std::variant<QJsonArray, QString> parseArray(const QByteArray& document) {
     if (!json.isArray()) {
         return QStringLiteral("the document is not an array");
     }
-    return json.array();
+    auto members = rawJsonMembers(document);
+    if (!members || members->size() != json.array().size()) {
+        return QStringLiteral("JSON: the members cannot be told apart");
+    }
+    return ParsedDocument{json.array(), std::move(*members)};
 }
 
+struct DecodedRecord {
+    ButtonMapping mapping;
+    bool degraded = false;
+};
+
 // One element of either document: an object whose button member and `targetMember` name a button and a
-// target this program knows, then `check` (an error, or nothing), then the extra members. The record, or why
-// the element is none.
+// target this program knows, then `check` (an error, or nothing), then the extended members; `used` lists
+// the members read besides those. The record, or why the element is none.
 template <typename Target>
-std::variant<ButtonMapping, QString> decodeRecord(
-    const QJsonValue& element, qsizetype index, const QString& targetMember,
-    std::optional<Target> (*targetFromRawValue)(const QString&),
-    const std::function<std::optional<QString>(const QJsonObject&)>& check = {}) {
+std::variant<DecodedRecord, QString> decodeRecord(
+    const QJsonValue& element, const QList<RawJsonMember>& members, qsizetype index,
+    const QString& targetMember, std::optional<Target> (*targetFromRawValue)(const QString&),
+    const std::function<std::optional<QString>(const QJsonObject&)>& check = {},
+    const QStringList& used = {}) {
     if (!element.isObject()) {
         return QStringLiteral("element %1 is not an object").arg(index);
     }
@@ -105,11 +138,23 @@ std::variant<ButtonMapping, QString> decodeRecord(
             return *error;
         }
     }
-    ButtonMapping mapping(*gamepadButton, MappingAction{*decodedTarget, {}, MappingBehavior::tap});
-    if (!readExtras(object, mapping)) {
-        return QStringLiteral("element %1 has an unknown modifier or behavior").arg(index);
+    DecodedRecord record{
+        ButtonMapping(*gamepadButton, MappingAction{*decodedTarget, {}, MappingBehavior::tap})};
+    // A value this program does not know makes the record a plain tap; the extended members are then kept
+    // with the unknown ones, so that the next save writes the record back as it was.
+    record.degraded = !readExtras(object, record.mapping);
+    if (record.degraded) {
+        record.mapping.modifiers = {};
+        record.mapping.behavior = MappingBehavior::tap;
     }
-    return mapping;
+    for (const RawJsonMember& member : members) {
+        const bool extended = member.name == kModifiersMember || member.name == kBehaviorMember;
+        if (member.name != kButtonMember && member.name != targetMember && !used.contains(member.name) &&
+            (!extended || record.degraded)) {
+            record.mapping.keptMembers.append(member.text);
+        }
+    }
+    return record;
 }
 
 }  // namespace
@@ -135,36 +180,27 @@ bool hasMouseMappings(const QList<ButtonMapping>& mappings) {
 }
 
 QByteArray encodeMappingDocument(const QList<ButtonMapping>& mappings) {
-    QJsonArray array;
+    QByteArrayList records;
     for (const ButtonMapping& mapping : mappings) {
-        if (mapping.mouseButton) {
-            continue;
+        if (!mapping.mouseButton) {
+            records.append(encodeRecord(
+                mapping, ',' + quoted(kKeyMember) + ':' + quoted(rawValue(mapping.keyboardKey))));
         }
-        // QJsonObject keeps its members sorted by name, which puts "gamepadButton" before "keyboardKey".
-        QJsonObject object;
-        object.insert(kButtonMember, rawValue(mapping.gamepadButton));
-        object.insert(kKeyMember, rawValue(mapping.keyboardKey));
-        insertExtras(object, mapping);
-        array.append(object);
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return '[' + records.join(',') + ']';
 }
 
 QByteArray encodeMouseMappingDocument(const QList<ButtonMapping>& mappings) {
-    QJsonArray array;
+    QByteArrayList records;
     for (qsizetype position = 0; position < mappings.size(); ++position) {
         const ButtonMapping& mapping = mappings.at(position);
-        if (!mapping.mouseButton) {
-            continue;
+        if (mapping.mouseButton) {
+            records.append(encodeRecord(
+                mapping, ',' + quoted(kMouseButtonMember) + ':' + quoted(rawValue(*mapping.mouseButton)) +
+                             ',' + quoted(kPositionMember) + ':' + QByteArray::number(position)));
         }
-        QJsonObject object;
-        object.insert(kButtonMember, rawValue(mapping.gamepadButton));
-        object.insert(kMouseButtonMember, rawValue(*mapping.mouseButton));
-        object.insert(kPositionMember, static_cast<qint64>(position));
-        insertExtras(object, mapping);
-        array.append(object);
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return '[' + records.join(',') + ']';
 }
 
 MappingDocumentResult decodeMappingDocument(const QByteArray& document) {
@@ -172,17 +208,22 @@ MappingDocumentResult decodeMappingDocument(const QByteArray& document) {
     if (const auto* error = std::get_if<QString>(&parsed)) {
         return failure(*error);
     }
-    const QJsonArray& array = std::get<QJsonArray>(parsed);
-    QList<ButtonMapping> mappings;
-    mappings.reserve(array.size());
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        auto record = decodeRecord(array.at(index), index, kKeyMember, &keyboardKeyFromRawValue);
+    const ParsedDocument& json = std::get<ParsedDocument>(parsed);
+    MappingDocumentResult result{QList<ButtonMapping>(), QString(), {}};
+    result.mappings->reserve(json.array.size());
+    for (qsizetype index = 0; index < json.array.size(); ++index) {
+        auto record = decodeRecord(json.array.at(index), json.members.at(index), index, kKeyMember,
+                                   &keyboardKeyFromRawValue);
         if (const auto* error = std::get_if<QString>(&record)) {
             return failure(*error);
         }
-        mappings.append(std::move(std::get<ButtonMapping>(record)));
+        const DecodedRecord& decoded = std::get<DecodedRecord>(record);
+        if (decoded.degraded) {
+            result.degraded.append({decoded.mapping.gamepadButton, rawValue(decoded.mapping.keyboardKey)});
+        }
+        result.mappings->append(decoded.mapping);
     }
-    return {mappings, QString()};
+    return result;
 }
 
 MappingDocumentResult mergeMouseMappingDocument(const QByteArray& document,
@@ -191,26 +232,33 @@ MappingDocumentResult mergeMouseMappingDocument(const QByteArray& document,
     if (const auto* error = std::get_if<QString>(&parsed)) {
         return failure(*error);
     }
-    const QJsonArray& array = std::get<QJsonArray>(parsed);
-    QList<ButtonMapping> mappings = std::move(keyMappings);
-    for (qsizetype index = 0; index < array.size(); ++index) {
+    const ParsedDocument& json = std::get<ParsedDocument>(parsed);
+    MappingDocumentResult result{std::move(keyMappings), QString(), {}};
+    QList<ButtonMapping>& mappings = *result.mappings;
+    for (qsizetype index = 0; index < json.array.size(); ++index) {
         double position = -1;
-        auto record = decodeRecord(array.at(index), index, kMouseButtonMember, &mouseButtonFromRawValue,
+        auto record = decodeRecord(json.array.at(index), json.members.at(index), index, kMouseButtonMember,
+                                   &mouseButtonFromRawValue,
                                    [&](const QJsonObject& object) -> std::optional<QString> {
                                        position = object.value(kPositionMember).toDouble(-1);
                                        if (position < 0 || position != std::floor(position)) {
                                            return QStringLiteral("element %1 lacks a position").arg(index);
                                        }
                                        return std::nullopt;
-                                   });
+                                   },
+                                   {kPositionMember});
         if (const auto* error = std::get_if<QString>(&record)) {
             return failure(*error);
+        }
+        const DecodedRecord& decoded = std::get<DecodedRecord>(record);
+        if (decoded.degraded) {
+            result.degraded.append({decoded.mapping.gamepadButton, rawValue(*decoded.mapping.mouseButton)});
         }
         // Compared as a double first: a position past any list's length must not be cast.
         const qsizetype at = position < static_cast<double>(mappings.size())
                                  ? static_cast<qsizetype>(position)
                                  : mappings.size();
-        mappings.insert(at, std::move(std::get<ButtonMapping>(record)));
+        mappings.insert(at, decoded.mapping);
     }
-    return {mappings, QString()};
+    return result;
 }

@@ -14,6 +14,10 @@ public:
     // The stored value, or none when the key holds nothing. A byte blob reads back as a QByteArray and
     // a string as a QString.
     virtual std::optional<QVariant> value(const QString& key) const = 0;
+    // The value as the database holds it, for keeping one this program cannot use exactly as it was: a byte
+    // blob's bytes, any other value's text as written (what the database made of the text, a string with
+    // its escapes undone or a list, may not give it back). None when the key holds nothing.
+    virtual std::optional<QByteArray> storedText(const QString& key) const = 0;
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     // Writes pending changes to permanent storage; false when this attempt could not write them (the
     // values in memory stay as set, and the next attempt tries again).

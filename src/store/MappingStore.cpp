@@ -21,11 +21,16 @@ MappingStore::~MappingStore() {
 }
 
 void MappingStore::load() {
-    const QList<ButtonMapping> stored = loadMappings();
+    QList<ButtonMapping> stored = loadMappings();
     if (stored.isEmpty()) {
         createDefaultMappings();
     } else if (stored != m_mappings) {
-        setMappings(stored);
+        setMappings(std::move(stored));
+    } else {
+        // The same list: only members this program does not use may differ, and they go with the next save.
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            m_mappings[i].keptMembers = std::move(stored[i].keptMembers);
+        }
     }
 }
 
@@ -46,7 +51,9 @@ void MappingStore::createDefaultMappings() {
     if (m_mappings != defaultMappings()) {
         setMappings(defaultMappings());
     }
-    saveMappings();
+    if (!save()) {
+        printLine(store_messages::loadedListNotSaved(m_settings.location()));
+    }
 }
 
 namespace {
@@ -55,7 +62,7 @@ namespace {
 template <typename Decode>
 MappingDocumentResult decodeStored(const QVariant& stored, Decode decode) {
     if (stored.typeId() != QMetaType::QByteArray) {
-        return {std::nullopt, QStringLiteral("the value is not a byte blob")};
+        return {std::nullopt, QStringLiteral("the value is not a byte blob"), {}};
     }
     return decode(stored.toByteArray());
 }
@@ -71,10 +78,12 @@ QList<ButtonMapping> MappingStore::loadMappings() {
     MappingDocumentResult decoded = decodeStored(*stored, decodeMappingDocument);
     if (!decoded.mappings) {
         // The defaults are about to overwrite the stored value: keep the user's bytes first.
-        keepUnreadable(*stored, decoded.error, kUnreadableKey);
+        printLine(store_messages::unreadableMappingsKept(decoded.error,
+                                                         keepUnreadable(kSettingsKey, kUnreadableKey)));
         keepMouseRecordsAside();
         return {};
     }
+    reportDegraded(decoded.degraded);
     const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey);
     if (!storedMouse) {
         return std::move(*decoded.mappings);
@@ -83,39 +92,71 @@ QList<ButtonMapping> MappingStore::loadMappings() {
         return mergeMouseMappingDocument(document, *decoded.mappings);
     });
     if (merged.mappings) {
+        reportDegraded(merged.degraded);
+        reportButtonsInBothDocuments(*merged.mappings);
         return std::move(*merged.mappings);
     }
     // The key mappings stay; the mouse records that cannot be read are kept aside, and the key holds
     // what is loaded from now on.
-    keepUnreadable(*storedMouse, merged.error, kMouseUnreadableKey);
+    printLine(store_messages::unreadableMouseMappingsKept(
+        merged.error, keepUnreadable(kMouseSettingsKey, kMouseUnreadableKey)));
     m_settings.setValue(kMouseSettingsKey, encodeMouseMappingDocument({}));
     if (!m_settings.sync()) {
-        printLine(store_messages::saveFailed(m_settings.location()));
+        printLine(store_messages::loadedListNotSaved(m_settings.location()));
     }
     return std::move(*decoded.mappings);
 }
 
 void MappingStore::keepMouseRecordsAside() {
-    const std::optional<QVariant> storedMouse = m_settings.value(kMouseSettingsKey);
-    if (storedMouse && storedMouse->toByteArray() != encodeMouseMappingDocument({})) {
-        m_settings.setValue(kMouseUnreadableKey, storedMouse->toByteArray());
+    const std::optional<QByteArray> storedMouse = m_settings.storedText(kMouseSettingsKey);
+    if (storedMouse && *storedMouse != encodeMouseMappingDocument({})) {
+        m_settings.setValue(kMouseUnreadableKey, *storedMouse);
     }
 }
 
-void MappingStore::keepUnreadable(const QVariant& stored, const QString& error, const QString& keptUnder) {
-    const QByteArray bytes =
-        stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : stored.toString().toUtf8();
-    m_settings.setValue(keptUnder, bytes);
-    printLine(store_messages::unreadableMappingsKept(error, keptUnder));
+QString MappingStore::keepUnreadable(const QString& key, const QString& keptUnder) {
+    m_settings.setValue(keptUnder, m_settings.storedText(key).value_or(QByteArray()));
+    return m_settings.sync() ? keptUnder : QString();
 }
 
-void MappingStore::saveMappings() {
+void MappingStore::reportDegraded(const QList<DegradedRecord>& degraded) {
+    for (const DegradedRecord& record : degraded) {
+        printLine(store_messages::degradedMapping(rawValue(record.button), record.target));
+    }
+}
+
+void MappingStore::reportButtonsInBothDocuments(const QList<ButtonMapping>& mappings) {
+    for (const GamepadButton button : kAllGamepadButtons) {
+        bool keyTarget = false;
+        bool mouseTarget = false;
+        const ButtonMapping* last = nullptr;
+        for (const ButtonMapping& mapping : mappings) {
+            if (mapping.gamepadButton == button) {
+                (mapping.mouseButton ? mouseTarget : keyTarget) = true;
+                last = &mapping;
+            }
+        }
+        if (keyTarget && mouseTarget) {
+            // What a press sends: the dispatch table takes each button's records in list order, the last
+            // one staying.
+            const QString target =
+                last->mouseButton ? rawValue(*last->mouseButton) : rawValue(last->keyboardKey);
+            printLine(store_messages::mappedInBothDocuments(rawValue(button), target));
+        }
+    }
+}
+
+bool MappingStore::save() {
     m_settings.setValue(kSettingsKey, encodeMappingDocument(m_mappings));
     // A list that never held a mouse record stores nothing more than before there were any.
     if (hasMouseMappings(m_mappings) || m_settings.value(kMouseSettingsKey)) {
         m_settings.setValue(kMouseSettingsKey, encodeMouseMappingDocument(m_mappings));
     }
-    if (!m_settings.sync()) {
+    return m_settings.sync();
+}
+
+void MappingStore::saveMappings() {
+    if (!save()) {
         printLine(store_messages::saveFailed(m_settings.location()));
     }
 }

@@ -52,13 +52,19 @@ private:
     // The stored list, or the defaults; the list changes (and notifies) only when it differs.
     void load();
     // The stored list; empty when there is none, or it cannot be decoded (its bytes are then kept). Mouse
-    // records that cannot be decoded are left out (their bytes kept).
+    // records that cannot be decoded are left out (their bytes kept). Says what it had to make of them.
     QList<ButtonMapping> loadMappings();
     // The defaults are about to replace a list that is gone or unreadable: its mouse records go with it,
     // their bytes kept under kMouseUnreadableKey (an empty mouse document is not worth keeping).
     void keepMouseRecordsAside();
-    // Keeps `stored` under `keptUnder` before it is written over, and says why.
-    void keepUnreadable(const QVariant& stored, const QString& error, const QString& keptUnder);
+    // Keeps the value under `key` under `keptUnder`, as the database holds it, before it is written over.
+    // `keptUnder`, or empty when the copy could not be written (the value is then still where it was).
+    QString keepUnreadable(const QString& key, const QString& keptUnder);
+    void reportDegraded(const QList<DegradedRecord>& degraded);
+    // One line for each button with both a key and a mouse record, naming what a press sends.
+    void reportButtonsInBothDocuments(const QList<ButtonMapping>& mappings);
+    // Writes the list; false when it could not be written.
+    bool save();
     void createDefaultMappings();
     void setMappings(QList<ButtonMapping> mappings);
 

@@ -407,7 +407,7 @@ TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeN
         const char* mouseMappings;
     } steps[] = {
         {{"--map", "buttonA=c+ctrl+shift", "--hold"},
-         R"([{"behavior":"hold","gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"]},)"},
+         R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"],"behavior":"hold"},)"},
         {{"--map", "menu=mouse-right"},
          nullptr,
          R"([{"gamepadButton":"menu","mouseButton":"mouse-right","position":8}])"},

@@ -47,7 +47,7 @@ QByteArray settingsFileWith(const QByteArray& document) {
     return file.readAll();
 }
 
-// The mapping value as QSettings reads it from `fileBytes`.
+// The mapping value's text in `fileBytes`, as the store keeps it.
 QByteArray mappingValueIn(const QByteArray& fileBytes) {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("Zandrel.conf"));
@@ -55,8 +55,7 @@ QByteArray mappingValueIn(const QByteArray& fileBytes) {
     file.open(QIODevice::WriteOnly);
     file.write(fileBytes);
     file.close();
-    const auto value = QSettingsStore(path).value(MappingStore::kSettingsKey);
-    return value ? value->toByteArray() : QByteArray();
+    return QSettingsStore(path).storedText(MappingStore::kSettingsKey).value_or(QByteArray());
 }
 
 QByteArray recordsDocument(int count) {
@@ -85,6 +84,8 @@ QByteArray readFile(const QString& path) {
 const QString kUnreadableMapping = QStringLiteral("⚠️  无法读取已保存的按键映射");
 const QString kUnparsableFile = QStringLiteral("⚠️  设置文件无法解析");
 const QString kSaveFailed = QStringLiteral("❌ 按键映射保存失败");
+const QString kKeptUnder = QStringLiteral("原数据已保存到");
+const QString kFileUnchanged = QStringLiteral("已保存的映射未改动");
 const QString kNotRegular = QStringLiteral("⚠️  设置文件不是普通文件");
 // Printed once the start-up has gone past the settings.
 const QString kScanned = QStringLiteral("🔍 检查手柄连接");
@@ -109,7 +110,7 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
          Kept::unreadableKey,
          truncatedDocument,
          {kUnreadableMapping}},
-        // QSettings reads a file cut inside a value up to the cut: the partial value is what is kept.
+        // A file cut inside a value: the value's text up to the cut is what is kept.
         {"truncated file",
          wholeFile.left(wholeFile.size() / 2),
          Kept::unreadableKey,
@@ -169,8 +170,14 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
         // controller or output, are not this test's business).
         const QString output = program.output();
         for (const QString& line : {kUnreadableMapping, kUnparsableFile, kSaveFailed}) {
-            EXPECT_EQ(output.contains(line), c.lines.contains(line)) << qPrintable(line) << "\n"
-                                                                     << qPrintable(output);
+            EXPECT_EQ(output.count(line), c.lines.contains(line) ? 1 : 0) << qPrintable(line) << "\n"
+                                                                          << qPrintable(output);
+        }
+        if (c.readOnly) {
+            // Nothing was written: no line may say something was kept, and the one save that failed, the
+            // defaults' at the start, says the stored mappings are unchanged.
+            EXPECT_FALSE(output.contains(kKeptUnder)) << qPrintable(output);
+            EXPECT_TRUE(output.contains(kFileUnchanged)) << qPrintable(output);
         }
 
         switch (c.kept) {

@@ -185,17 +185,19 @@ TEST(ButtonMappingTest, ARecordCarriesItsWholeActionAndAKeyRecordItsKey) {
                  ButtonMapping(GamepadButton::buttonA, chord(KeyboardKey::c, {KeyModifier::ctrl})));
 }
 
-TEST(MappingDocumentTest, ExtendedRecordsAddMembersAndMouseRecordsGoToTheirOwnDocument) {
+// Every kind of record is written button first, then its target (and position), then modifiers, then
+// behaviour.
+TEST(MappingDocumentTest, ExtendedRecordsAddMembersInAFixedOrderAndMouseRecordsGoToTheirOwnDocument) {
     EXPECT_EQ(encodeMappingDocument(kEveryFeature),
               R"([{"gamepadButton":"buttonA","keyboardKey":"space"},)"
               R"({"gamepadButton":"buttonB","keyboardKey":"c","modifiers":["ctrl"]},)"
-              R"({"behavior":"hold","gamepadButton":"buttonX","keyboardKey":"w"},)"
-              R"({"behavior":"hold","gamepadButton":"buttonY","keyboardKey":"t",)"
-              R"("modifiers":["ctrl","shift","alt","super"]}])");
+              R"({"gamepadButton":"buttonX","keyboardKey":"w","behavior":"hold"},)"
+              R"({"gamepadButton":"buttonY","keyboardKey":"t","modifiers":["ctrl","shift","alt","super"],)"
+              R"("behavior":"hold"}])");
     EXPECT_EQ(encodeMouseMappingDocument(kEveryFeature),
-              R"([{"behavior":"hold","gamepadButton":"leftTrigger","mouseButton":"mouse-left","position":1},)"
+              R"([{"gamepadButton":"leftTrigger","mouseButton":"mouse-left","position":1,"behavior":"hold"},)"
               R"({"gamepadButton":"rightTrigger","mouseButton":"mouse-right","position":4},)"
-              R"({"gamepadButton":"menu","modifiers":["alt"],"mouseButton":"mouse-middle","position":6}])");
+              R"({"gamepadButton":"menu","mouseButton":"mouse-middle","position":6,"modifiers":["alt"]}])");
     EXPECT_TRUE(hasMouseMappings(kEveryFeature));
     EXPECT_FALSE(hasMouseMappings(kEveryFeature.mid(2, 2)));
     EXPECT_EQ(encodeMouseMappingDocument(kEveryFeature.mid(2, 2)), "[]");
@@ -235,19 +237,78 @@ TEST(MappingDocumentTest, AnOlderReaderTapsTheKeysAndSeesTheMouseButtonsUnmapped
     EXPECT_EQ(seen, taps);
 }
 
-TEST(MappingDocumentTest, AnUnknownExtendedValueFailsTheDocument) {
-    const char* keyDocuments[] = {
-        R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":"ctrl"}])",
-        R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["hyper"]}])",
-        R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":[1]}])",
-        R"([{"gamepadButton":"buttonA","keyboardKey":"c","behavior":"press"}])",
-        R"([{"gamepadButton":"buttonA","keyboardKey":"c","behavior":true}])",
+// A value of "modifiers" or "behavior" this version does not know (a newer Zandrel's) makes that record a
+// plain tap of its target, named in the result; the record is written back as it was read.
+TEST(MappingDocumentTest, AnUnknownExtendedValueGivesAPlainTapAndIsWrittenBackAsItWas) {
+    const struct {
+        const char* document;
+        bool mouse;
+        const char* target;
+    } cases[] = {
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":"ctrl"}])", false, "c"},
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","hyper"],"behavior":"hold"}])",
+         false, "c"},
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":[1]}])", false, "c"},
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"c","behavior":"turbo","modifiers":["ctrl"]}])", false,
+         "c"},
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"c","behavior":true}])", false, "c"},
+        {R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":0,"behavior":"press"}])", true,
+         "mouse-left"},
     };
-    for (const char* document : keyDocuments) {
-        const MappingDocumentResult decoded = decodeMappingDocument(document);
-        EXPECT_FALSE(decoded.mappings) << document;
-        EXPECT_FALSE(decoded.error.isEmpty()) << document;
+    for (const auto& c : cases) {
+        const MappingDocumentResult decoded =
+            c.mouse ? mergeMouseMappingDocument(c.document, {}) : decodeMappingDocument(c.document);
+        ASSERT_TRUE(decoded.mappings) << c.document << qPrintable(decoded.error);
+        ASSERT_EQ(decoded.mappings->size(), 1) << c.document;
+        const ButtonMapping& mapping = decoded.mappings->front();
+        EXPECT_EQ(mapping.modifiers, KeyModifiers()) << c.document;
+        EXPECT_EQ(mapping.behavior, MappingBehavior::tap) << c.document;
+        ASSERT_EQ(decoded.degraded.size(), 1) << c.document;
+        EXPECT_EQ(decoded.degraded.front().button, GamepadButton::buttonA) << c.document;
+        EXPECT_EQ(decoded.degraded.front().target, c.target) << c.document;
+        const QByteArray encoded = c.mouse ? encodeMouseMappingDocument(*decoded.mappings)
+                                           : encodeMappingDocument(*decoded.mappings);
+        EXPECT_EQ(encoded, c.document);
     }
+    const MappingDocumentResult known = decodeMappingDocument(encodeMappingDocument(kEveryFeature));
+    EXPECT_TRUE(known.degraded.isEmpty());
+}
+
+// Members this version does not know stay with their record, as written, and follow its known members at
+// the next encoding, whatever their place in the element; a record without any is written as before.
+TEST(MappingDocumentTest, UnknownMembersAreWrittenBackByteForByte) {
+    const struct {
+        QByteArray read;
+        QByteArray written;
+    } cases[] = {
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"space","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}])",
+         R"([{"gamepadButton":"buttonA","keyboardKey":"space","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}])"},
+        {R"([{"turbo":{"b":1.50,"a":[1e3,"\u00e9\"]"]},"gamepadButton":"buttonB","x":null,"keyboardKey":"c"}])",
+         R"([{"gamepadButton":"buttonB","keyboardKey":"c","turbo":{"b":1.50,"a":[1e3,"\u00e9\"]"]},"x":null}])"},
+        {R"([{"behavior":"hold","gamepadButton":"buttonX","rate" : 30,"keyboardKey":"w","modifiers":["ctrl"]}])",
+         R"([{"gamepadButton":"buttonX","keyboardKey":"w","modifiers":["ctrl"],"behavior":"hold","rate":30}])"},
+        {"[ {\"gamepadButton\":\"menu\",\n \"keyboardKey\":\"tab\", \"note\": [ 1, 2 ] } ]",
+         R"([{"gamepadButton":"menu","keyboardKey":"tab","note":[ 1, 2 ]}])"},
+        {R"([{"gamepadButton":"buttonA","keyboardKey":"space"},{"gamepadButton":"buttonB","keyboardKey":"tab"}])",
+         R"([{"gamepadButton":"buttonA","keyboardKey":"space"},{"gamepadButton":"buttonB","keyboardKey":"tab"}])"},
+    };
+    for (const auto& c : cases) {
+        const MappingDocumentResult decoded = decodeMappingDocument(c.read);
+        ASSERT_TRUE(decoded.mappings) << c.read.constData() << qPrintable(decoded.error);
+        EXPECT_TRUE(decoded.degraded.isEmpty()) << c.read.constData();
+        const QByteArray written = encodeMappingDocument(*decoded.mappings);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(encodeMappingDocument(*decodeMappingDocument(written).mappings), written);
+    }
+    const QByteArray mouse =
+        R"([{"gamepadButton":"menu","mouseButton":"mouse-left","position":0,"modifiers":["alt"],"wheel":-1}])";
+    const MappingDocumentResult merged = mergeMouseMappingDocument(mouse, {});
+    ASSERT_TRUE(merged.mappings) << qPrintable(merged.error);
+    EXPECT_EQ(encodeMouseMappingDocument(*merged.mappings), mouse);
+}
+
+// A bad button, target or position still fails the whole document.
+TEST(MappingDocumentTest, ABadMouseRecordFailsTheDocument) {
     const char* mouseDocuments[] = {
         "{}",
         R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left"}])",
@@ -256,7 +317,6 @@ TEST(MappingDocumentTest, AnUnknownExtendedValueFailsTheDocument) {
         R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":"0"}])",
         R"([{"gamepadButton":"buttonA","mouseButton":"mouse-back","position":0}])",
         R"([{"gamepadButton":"buttonA","keyboardKey":"space","position":0}])",
-        R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":0,"behavior":"press"}])",
     };
     for (const char* document : mouseDocuments) {
         const MappingDocumentResult merged = mergeMouseMappingDocument(document, {});

@@ -91,10 +91,6 @@ TEST(MappingStoreTest, UndecodableValuesGiveTheDefaultsAndAreKept) {
         {"truncated", kDefaultDocument.left(40), true},
         {"wrong member type", QByteArray(R"([{"gamepadButton":"buttonA","keyboardKey":1}])"), true},
         {"unknown raw value", QByteArray(R"([{"gamepadButton":"buttonA","keyboardKey":"ENTER"}])"), true},
-        {"unknown modifier",
-         QByteArray(R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["hyper"]}])"), true},
-        {"unknown behaviour",
-         QByteArray(R"([{"behavior":"turbo","gamepadButton":"buttonA","keyboardKey":"c"}])"), true},
         {"a string, not a blob", QStringLiteral("[]"), true},
     };
     for (const Case& c : cases) {
@@ -243,9 +239,10 @@ const QList<ButtonMapping> kOutsideList = {{GamepadButton::menu, KeyboardKey::f5
 
 }  // namespace
 
-// QSettings reads a value with an unquoted comma as a list of strings; what is kept is the text the file
-// holds, not what the list would turn back into.
-TEST(MappingStoreTest, AValueReadAsAListIsKeptAsWrittenInTheFile) {
+// QSettings reads a hand-written value as a list (an unquoted comma), a string with its escapes and
+// comments undone, or a value of another type: what is kept is the text the file holds, in a form that
+// reads back as those bytes, also through QSettings itself.
+TEST(MappingStoreTest, AValueThatIsNoByteArrayIsKeptAsWrittenInTheFile) {
     const struct {
         const char* name;
         QByteArray line;
@@ -254,8 +251,16 @@ TEST(MappingStoreTest, AValueReadAsAListIsKeptAsWrittenInTheFile) {
         {"hand-written JSON",
          R"(gamepad_keyboard_mappings=[{"gamepadButton":"buttonA","keyboardKey":"space"}])",
          R"([{"gamepadButton":"buttonA","keyboardKey":"space"}])"},
+        {"an unquoted byte array with commas",
+         R"(gamepad_keyboard_mappings=@ByteArray([{"gamepadButton":"buttonA","keyboardKey":"space"}]))",
+         R"(@ByteArray([{"gamepadButton":"buttonA","keyboardKey":"space"}]))"},
         {"words", "gamepad_keyboard_mappings = space, escape ,tab", "space, escape ,tab"},
         {"quoted parts", R"(gamepad_keyboard_mappings="a,b", c)", R"("a,b", c)"},
+        {"a comment", "gamepad_keyboard_mappings=a;b", "a;b"},
+        {"an escape", R"(gamepad_keyboard_mappings="[\x4e2d]\q")", R"("[\x4e2d]\q")"},
+        {"another type", "gamepad_keyboard_mappings=@Rect(1 2 3 4)", "@Rect(1 2 3 4)"},
+        {"no type", "gamepad_keyboard_mappings=@Variant(\\0\\0\\0\\x7f)", "@Variant(\\0\\0\\0\\x7f)"},
+        {"continued", "gamepad_keyboard_mappings=[1,\\\n2]", "[1,\\\n2]"},
     };
     for (const auto& c : cases) {
         ScratchSettings scratch;
@@ -269,8 +274,13 @@ TEST(MappingStoreTest, AValueReadAsAListIsKeptAsWrittenInTheFile) {
         EXPECT_EQ(QSettingsStore(scratch.filePath()).value(MappingStore::kUnreadableKey),
                   std::optional<QVariant>(c.kept))
             << c.name;
+        EXPECT_EQ(QSettings(scratch.filePath(), QSettings::IniFormat).value(MappingStore::kUnreadableKey),
+                  QVariant(c.kept))
+            << c.name;
+        EXPECT_EQ(storedDocument(scratch.filePath()), kDefaultDocument) << c.name;
         ASSERT_EQ(out.lines().size(), 1) << c.name;
         EXPECT_TRUE(out.lines().front().contains("not a byte blob")) << c.name;
+        EXPECT_TRUE(out.lines().front().contains("已保存到 " + MappingStore::kUnreadableKey)) << c.name;
     }
 }
 
@@ -540,10 +550,11 @@ TEST(MappingStoreTest, ExtendedMappingsAreSavedAndReadBack) {
         EXPECT_FALSE(store.getKeyboardKey(GamepadButton::buttonA));
     }
     EXPECT_EQ(storedDocument(scratch.filePath()), encodeMappingDocument(before));
-    EXPECT_TRUE(
-        storedDocument(scratch.filePath()).startsWith(R"([{"behavior":"hold","gamepadButton":"buttonB")"));
+    EXPECT_TRUE(storedDocument(scratch.filePath())
+                    .startsWith(R"([{"gamepadButton":"buttonB","keyboardKey":"c","modifiers":["ctrl"],)"
+                                R"("behavior":"hold"})"));
     EXPECT_EQ(storedMouseDocument(scratch.filePath()),
-              R"([{"behavior":"hold","gamepadButton":"buttonA","mouseButton":"mouse-right","position":0},)"
+              R"([{"gamepadButton":"buttonA","mouseButton":"mouse-right","position":0,"behavior":"hold"},)"
               R"({"gamepadButton":"leftTrigger","mouseButton":"mouse-left","position":8}])");
     QSettingsStore settings(scratch.filePath());
     MappingStore store(settings);
@@ -588,6 +599,9 @@ TEST(MappingStoreTest, UnreadableMouseRecordsAreKeptAndTheKeyRecordsStay) {
         ASSERT_EQ(out.lines().size(), c.main.isNull() ? 0 : 1) << c.name;
         if (!c.main.isNull()) {
             EXPECT_TRUE(out.lines().front().startsWith("⚠️")) << c.name;
+            // The defaults are in use only when the main document is what cannot be read.
+            EXPECT_EQ(out.lines().front().contains("改用默认映射"), c.expected != kOutsideList) << c.name;
+            EXPECT_EQ(out.lines().front().contains("按键映射不变"), c.expected == kOutsideList) << c.name;
         }
     }
 }
@@ -605,4 +619,99 @@ TEST(MappingStoreTest, AnOutsideChangeOfTheMouseRecordsIsLoaded) {
         store.mappings().front(),
         ButtonMapping(GamepadButton::menu, MappingAction{MouseButton::middle, {}, MappingBehavior::tap}));
     EXPECT_EQ(changes.count(), 1);
+}
+
+// A record with a modifier or behaviour this version does not know (a newer Zandrel's) is a plain tap of its
+// key, with one line naming it; the rest of the list loads as stored, and the next save writes that record
+// back as it was, with every member this version does not know.
+TEST(MappingStoreTest, AnUnknownExtendedValueMakesThatRecordAPlainTapAndSurvivesTheNextSave) {
+    const QByteArray newer = R"({"gamepadButton":"buttonX","keyboardKey":"c","behavior":"turbo","rate":30})";
+    const QByteArray stored = R"([{"gamepadButton":"buttonA","keyboardKey":"space","id":"1"},)" + newer +
+                              R"(,{"gamepadButton":"buttonB","keyboardKey":"w","modifiers":["ctrl"]}])";
+    ScratchSettings scratch;
+    seed(scratch.filePath(), stored);
+    CapturedStdout out;
+    QSettingsStore settings(scratch.filePath());
+    MappingStore store(settings);
+    const QList<ButtonMapping> expected = {
+        {GamepadButton::buttonA, KeyboardKey::space},
+        {GamepadButton::buttonX, KeyboardKey::c},
+        {GamepadButton::buttonB, MappingAction{KeyboardKey::w, KeyModifiers().with(KeyModifier::ctrl)}}};
+    EXPECT_EQ(store.mappings(), expected);
+    EXPECT_EQ(store.action(GamepadButton::buttonX), MappingAction::tapOf(KeyboardKey::c));
+    ASSERT_EQ(out.lines().size(), 1) << qPrintable(out.text());
+    EXPECT_TRUE(out.lines().front().contains("buttonX → c")) << qPrintable(out.text());
+    EXPECT_FALSE(QSettingsStore(scratch.filePath()).value(MappingStore::kUnreadableKey));
+    EXPECT_EQ(storedDocument(scratch.filePath()), stored);  // loading writes nothing
+
+    store.updateMapping(GamepadButton::menu, KeyboardKey::tab);
+    EXPECT_EQ(storedDocument(scratch.filePath()),
+              stored.chopped(1) + R"(,{"gamepadButton":"menu","keyboardKey":"tab"}])");
+    // A record the user replaces is a new one: what the old one kept goes with it.
+    store.updateMapping(GamepadButton::buttonX, KeyboardKey::c);
+    EXPECT_FALSE(storedDocument(scratch.filePath()).contains("turbo"));
+}
+
+// The same button in both documents: one line says which record a press uses (the later one in the list,
+// as the dispatch table keeps it).
+TEST(MappingStoreTest, AButtonInBothDocumentsGetsOneLineSayingWhichWins) {
+    const struct {
+        const char* name;
+        QByteArray mouse;
+        const char* winner;
+    } cases[] = {
+        {"mouse record first", R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":0}])",
+         "space"},
+        {"mouse record last", R"([{"gamepadButton":"buttonA","mouseButton":"mouse-left","position":9}])",
+         "mouse-left"},
+        {"another button", R"([{"gamepadButton":"menu","mouseButton":"mouse-left","position":0}])", nullptr},
+    };
+    for (const auto& c : cases) {
+        FakeKeyValueStore settings;
+        settings.values.insert(MappingStore::kSettingsKey,
+                               encodeMappingDocument(MappingStore::defaultMappings()));
+        settings.values.insert(MappingStore::kMouseSettingsKey, c.mouse);
+        CapturedStdout out;
+        MappingStore store(settings);
+        ASSERT_EQ(store.mappings().size(), 9) << c.name;
+        if (!c.winner) {
+            EXPECT_TRUE(out.text().isEmpty()) << c.name << qPrintable(out.text());
+            continue;
+        }
+        ASSERT_EQ(out.lines().size(), 1) << c.name << qPrintable(out.text());
+        EXPECT_TRUE(out.lines().front().contains("buttonA")) << c.name;
+        EXPECT_TRUE(out.lines().front().endsWith(QString::fromUtf8(c.winner))) << qPrintable(out.text());
+    }
+}
+
+// Where nothing can be written, the lines say so: the unreadable value is still in the file (not "kept
+// under" a key that was never written), and the one failed save, the loading's, says the stored mappings are
+// unchanged.
+TEST(MappingStoreTest, WhenNothingCanBeWrittenTheLinesSaySoOnce) {
+    const struct {
+        const char* name;
+        QByteArray main;
+        QByteArray mouse;
+        const char* unreadable;
+    } cases[] = {
+        {"main document", "[{", QByteArray(), "无法读取已保存的按键映射"},
+        {"mouse document", encodeMappingDocument(kOutsideList), "[{", "无法读取已保存的鼠标映射"},
+    };
+    for (const auto& c : cases) {
+        FakeKeyValueStore settings;
+        settings.syncSucceeds = false;
+        settings.values.insert(MappingStore::kSettingsKey, c.main);
+        if (!c.mouse.isNull()) {
+            settings.values.insert(MappingStore::kMouseSettingsKey, c.mouse);
+        }
+        CapturedStdout out;
+        MappingStore store(settings);
+        const QStringList lines = out.lines();
+        ASSERT_EQ(lines.size(), 2) << c.name << qPrintable(out.text());
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.unreadable))) << qPrintable(lines[0]);
+        EXPECT_TRUE(lines[0].contains("原数据仍在设置文件中")) << qPrintable(lines[0]);
+        EXPECT_FALSE(lines[0].contains("已保存到")) << qPrintable(lines[0]);
+        EXPECT_TRUE(lines[1].startsWith("❌ 按键映射保存失败")) << qPrintable(lines[1]);
+        EXPECT_TRUE(lines[1].contains("已保存的映射未改动")) << qPrintable(lines[1]);
+    }
 }

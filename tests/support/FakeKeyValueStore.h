@@ -12,6 +12,13 @@ public:
         const auto found = values.constFind(key);
         return found == values.cend() ? std::nullopt : std::optional(*found);
     }
+    std::optional<QByteArray> storedText(const QString& key) const override {
+        const auto found = values.constFind(key);
+        if (found == values.cend()) {
+            return std::nullopt;
+        }
+        return found->typeId() == QMetaType::QByteArray ? found->toByteArray() : found->toString().toUtf8();
+    }
     void setValue(const QString& key, const QVariant& value) override {
         values.insert(key, value);
         writes.append(key);

@@ -113,27 +113,25 @@ std::optional<QByteArray> serialise(const QVariantMap& values) {
     return bytes;
 }
 
-// The text after "key=" in the file, up to the end of its line (and of the lines a trailing backslash
-// continues it onto), for a key of the [General] section or of the section its name begins with; of the
-// last such line, as QSettings reads the last.
-QString writtenText(const QByteArray& bytes, const QString& key) {
-    const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
-    const QByteArray section = slash < 0 ? QByteArrayLiteral("General") : key.left(slash).toUtf8();
-    const QByteArray name = key.mid(slash + 1).toUtf8();
+// The text after "key=" of each key in the file, up to the end of its line (and of the lines a trailing
+// backslash continues it onto), under the name QSettings gives it: the plain name in the [General]
+// section, "section/name" in another; of the last such line, as QSettings reads the last.
+QHash<QString, QByteArray> writtenTexts(const QByteArray& bytes) {
+    QHash<QString, QByteArray> texts;
     const QList<QByteArray> lines = bytes.split('\n');
-    QByteArray current = QByteArrayLiteral("General");
-    QByteArray text;
+    QByteArray prefix;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         if (line.startsWith('[') && line.endsWith(']')) {
-            current = line.mid(1, line.size() - 2);
+            const QByteArray section = line.mid(1, line.size() - 2);
+            prefix = section == "General" ? QByteArray() : section + '/';
             continue;
         }
         const qsizetype equals = line.indexOf('=');
-        if (current != section || equals < 0 || line.left(equals).trimmed() != name) {
+        if (equals < 0) {
             continue;
         }
-        text = line.mid(equals + 1);
+        QByteArray text = line.mid(equals + 1);
         while (text.endsWith('\\') && i + 1 < lines.size()) {
             QByteArray next = lines[++i];
             if (next.endsWith('\r')) {
@@ -141,8 +139,9 @@ QString writtenText(const QByteArray& bytes, const QString& key) {
             }
             text += '\n' + next;
         }
+        texts.insert(QString::fromUtf8(prefix + line.left(equals).trimmed()), text.trimmed());
     }
-    return QString::fromUtf8(text.trimmed());
+    return texts;
 }
 
 // Replaces the file at `path` (or the file a link there leads to) by `bytes`, atomically. Unbuffered:
@@ -187,7 +186,21 @@ std::optional<QVariant> QSettingsStore::value(const QString& key) const {
         return std::nullopt;
     }
     const auto text = m_writtenText.constFind(key);
-    return text != m_writtenText.cend() ? QVariant(*text) : *found;
+    const bool readAsText = found->typeId() == QMetaType::QByteArray || found->typeId() == QMetaType::QString;
+    return text != m_writtenText.cend() && !readAsText ? QVariant(QString::fromUtf8(*text)) : *found;
+}
+
+std::optional<QByteArray> QSettingsStore::storedText(const QString& key) const {
+    const auto found = m_values.constFind(key);
+    if (found == m_values.cend()) {
+        return std::nullopt;
+    }
+    const auto text = m_writtenText.constFind(key);
+    if (text != m_writtenText.cend()) {
+        return *text;
+    }
+    // A value this program set.
+    return found->typeId() == QMetaType::QByteArray ? found->toByteArray() : found->toString().toUtf8();
 }
 
 void QSettingsStore::setValue(const QString& key, const QVariant& value) {
@@ -207,7 +220,7 @@ void QSettingsStore::setChangedOutsideHandler(std::function<void()> handler) {
 
 bool QSettingsStore::takeIn(const RegularFileRead& read) {
     QVariantMap values;
-    QHash<QString, QString> writtenTexts;
+    QHash<QString, QByteArray> texts;
     m_fileUsable = read.outcome == Outcome::read || read.outcome == Outcome::missing;
     if (read.outcome == Outcome::notRegular) {
         printLine(msg::settingsFileNotRegular(m_path));
@@ -225,16 +238,18 @@ bool QSettingsStore::takeIn(const RegularFileRead& read) {
             printLine(msg::settingsFileUnparsable(m_path, replaceFile(copy, read.bytes) ? copy : QString()));
         }
         values = parsed.values;
+        const QHash<QString, QByteArray> written = writtenTexts(read.bytes);
         for (const QString& key : parsed.keys) {
-            if (values.value(key).typeId() == QMetaType::QStringList) {
-                writtenTexts.insert(key, writtenText(read.bytes, key));
+            const auto text = written.constFind(key);
+            if (values.value(key).typeId() != QMetaType::QByteArray && text != written.cend()) {
+                texts.insert(key, *text);
             }
         }
     }
     // This program's changes not yet written stay on top.
     for (const QString& key : std::as_const(m_pending)) {
         values.insert(key, m_values.value(key));
-        writtenTexts.remove(key);
+        texts.remove(key);
     }
     bool changed = false;
     QSet<QString> keys(m_values.keyBegin(), m_values.keyEnd());
@@ -243,7 +258,7 @@ bool QSettingsStore::takeIn(const RegularFileRead& read) {
         changed = changed || (!m_pending.contains(key) && values.value(key) != m_values.value(key));
     }
     m_values = std::move(values);
-    m_writtenText = std::move(writtenTexts);
+    m_writtenText = std::move(texts);
     m_fingerprint = fingerprintOf(read);
     return changed;
 }

@@ -36,9 +36,12 @@ public:
     QSettingsStore(const QSettingsStore&) = delete;
     QSettingsStore& operator=(const QSettingsStore&) = delete;
 
-    // A value QSettings reads as a list of strings (an unquoted comma in a hand-edited file) reads back
-    // as the text written in the file.
+    // A value QSettings reads as neither a byte array nor a string (a list, where a hand-edited file has an
+    // unquoted comma; a value of another type, such as "@Rect(1 2 3 4)") reads back as the text written in
+    // the file.
     std::optional<QVariant> value(const QString& key) const override;
+    // For a value read from the file and not a byte array: what follows "key=" on its line there.
+    std::optional<QByteArray> storedText(const QString& key) const override;
     // Written at once (unless the file holds exactly what would be written); one that cannot be
     // written stays pending for sync().
     void setValue(const QString& key, const QVariant& value) override;
@@ -61,11 +64,11 @@ private:
     void watch();
 
     const QString m_path;
-    QVariantMap m_values;                   // the file's values as last read, with this program's changes
-    QSet<QString> m_pending;                // keys changed since the last write that reached the file
-    QHash<QString, QString> m_writtenText;  // for values the file holds as lists: their text in the file
-    QByteArray m_fingerprint;               // of what was at the path when last read or written
-    bool m_fileUsable = true;               // false while the path holds something never to be written
+    QVariantMap m_values;                      // the file's values as last read, with this program's changes
+    QSet<QString> m_pending;                   // keys changed since the last write that reached the file
+    QHash<QString, QByteArray> m_writtenText;  // for values read from the file, not byte arrays: their text
+    QByteArray m_fingerprint;                  // of what was at the path when last read or written
+    bool m_fileUsable = true;                  // false while the path holds something never to be written
     std::function<void()> m_changedOutside;
     QFileSystemWatcher m_watcher;
     QTimer m_quiet;  // restarted by every change the watcher reports
