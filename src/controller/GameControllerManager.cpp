@@ -160,12 +160,16 @@ void GameControllerManager::buttonChanged(const GamepadProfile& profile, Gamepad
         m_services.keyboard.endHold({&profile, button});
         return;
     }
+    // Profiles the table does not track (never attached, or gone) have no press handlers: they log and
+    // claim nothing. A controller attached earlier stays tracked: no poller watches it, so this route
+    // claims all its presses.
+    if (!m_poller.table().isTracked(&profile)) {
+        return;
+    }
     FollowUp followUp;
     if (button == GamepadButton::buttonA) {
         log(followUp, msg::buttonAEvent());
     }
-    // Profiles the table does not track (never attached, or gone) claim nothing. A controller attached
-    // earlier stays tracked: no poller watches it, so this route claims all its presses.
     if (const PressDispatchTable::Snapshot snapshot =
             m_poller.table().claimPress(&profile, button, change.pressSerial)) {
         handleButtonPress(button, &profile, *snapshot, followUp);
@@ -207,22 +211,34 @@ void GameControllerManager::handleButtonPress(GamepadButton button, const Gamepa
               msg::permissionNeeded());
         return;
     }
-    log(followUp, msg::sending(buttonName, keyName));
     // A hold is down from now until the button's release edge, unless that edge has come already (the
     // poller's route runs late): then it is one tap, as a tap is. A tap returns at once and runs on the
-    // keyboard's output thread. A hold whose action has been replaced meanwhile is not begun:
+    // keyboard's output thread; one the keyboard drops (too many ahead of it) gets no "sent" line, the
+    // keyboard's own line tells of it. A hold whose action has been replaced meanwhile is not begun:
     // updateMappings() ends the holds after it publishes, so one begun later would outlive its mapping.
-    bool stale = false;
-    const bool held = action->behavior == MappingBehavior::hold && profile &&
-                      m_services.keyboard.beginHold(*action, {profile, button}, [&] {
-                          stale = m_poller.table().snapshot()->actions[indexOf(button)] != action;
-                          return !stale && profile->isPressed(button);
-                      });
-    if (!held && !stale) {
-        m_services.keyboard.tapAction(*action, profile);
+    bool sent = true;
+    if (action->behavior == MappingBehavior::hold && profile) {
+        log(followUp, msg::sending(buttonName, keyName));
+        bool stale = false;
+        const bool held = m_services.keyboard.beginHold(*action, {profile, button}, [&] {
+            stale = m_poller.table().snapshot()->actions[indexOf(button)] != action;
+            return !stale && profile->isPressed(button);
+        });
+        if (!held && !stale) {
+            sent = m_services.keyboard.tapAction(*action, profile);
+        }
+    } else {
+        sent = m_services.keyboard.tapAction(*action, profile,
+                                             [&] { log(followUp, msg::sending(buttonName, keyName)); });
     }
-    write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
-          &GameControllerManager::lastKeyboardKeyPressedChanged, action->key());
+    if (!sent) {
+        return;
+    }
+    // A mouse button is no key: the last key stays what it was.
+    if (const std::optional<KeyboardKey> key = action->key()) {
+        write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
+              &GameControllerManager::lastKeyboardKeyPressedChanged, std::optional(*key));
+    }
     write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
           msg::sent(buttonName, keyName));
 }

@@ -43,7 +43,9 @@ struct ControllerManagerServices {
 // snapshot the main thread last published (the actions of updateMappings() and the interface language);
 // the log list and the properties it changes (lastButtonPressed, debugMessage, ...) follow on the main
 // thread through queued blocks. The lines of one press keep their order ("🎮 按下", "⌨️  映射",
-// "⌨️  发送", then the tap's own), since they are printed before the tap is queued.
+// "⌨️  发送", then the tap's own), since they are printed before the tap is queued; a press the
+// keyboard drops (its queue is full) gets the keyboard's line instead of "⌨️  发送", and changes no key
+// property.
 //
 // Each press of the attached controller is dispatched once: the press observer and the poller share the
 // poller's dispatch table, and whichever sees a press first claims it. A press that got no tap because

@@ -53,6 +53,11 @@ void PressDispatchTable::forget(const GamepadProfile* profile) {
     m_presses.erase(profile);
 }
 
+bool PressDispatchTable::isTracked(const GamepadProfile* profile) const {
+    std::lock_guard lock(m_mutex);
+    return m_presses.contains(profile);
+}
+
 PressDispatchTable::Presses* PressDispatchTable::find(const GamepadProfile* profile) {
     const auto found = m_presses.find(profile);
     return found == m_presses.end() ? nullptr : &found->second;

@@ -58,6 +58,8 @@ public:
     void track(const GamepadProfile& profile);
     // When the profile's device goes: its record is dropped, and claims for it fail from then on.
     void forget(const GamepadProfile* profile);
+    // The profile has been attached and its device has not gone since.
+    bool isTracked(const GamepadProfile* profile) const;
 
     // The press observer's route: when `serial` is newer than the last dispatched press of the button,
     // records the press and returns the snapshot it was claimed under; null otherwise.

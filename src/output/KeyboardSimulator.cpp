@@ -63,22 +63,27 @@ bool KeyboardSimulator::checkAccessibilityPermission() {
     return m_output.isTrusted(true);
 }
 
-void KeyboardSimulator::pressKey(KeyboardKey key, TapSource source) {
-    tapAction(MappingAction::tapOf(key), source);
+bool KeyboardSimulator::pressKey(KeyboardKey key, TapSource source, const std::function<void()>& accepted) {
+    return tapAction(MappingAction::tapOf(key), source, accepted);
 }
 
-void KeyboardSimulator::tapAction(const MappingAction& action, TapSource source) {
+bool KeyboardSimulator::tapAction(const MappingAction& action, TapSource source,
+                                  const std::function<void()>& accepted) {
     {
         std::lock_guard lock(m_mutex);
         const std::size_t ahead = m_pending.size() + (m_tapping ? 1 : 0);
         if (ahead >= kMaxTapsAhead) {
-            ++m_droppedInBurst;
-            return;
+            refusePressLocked();
+            return false;
+        }
+        // Under the lock: the output thread cannot start the tap (and print its lines) before this.
+        if (accepted) {
+            accepted();
         }
         if (ahead > 0 || m_stopping) {
             m_pending.push_back({action, source});
             m_changed.notify_all();
-            return;
+            return true;
         }
         // Nothing ahead: this thread posts the down now; no other tap starts until this one's up.
         m_tapping = true;
@@ -91,6 +96,24 @@ void KeyboardSimulator::tapAction(const MappingAction& action, TapSource source)
         m_tapping = false;
     }
     m_changed.notify_all();
+    return true;
+}
+
+void KeyboardSimulator::refusePressLocked() {
+    if (m_burstReported) {
+        ++m_droppedInBurst;
+        return;
+    }
+    printLine(output_messages::pressesDropped(1));
+    m_burstReported = true;
+}
+
+void KeyboardSimulator::endBurstLocked() {
+    if (m_droppedInBurst > 0) {
+        printLine(output_messages::pressesDropped(m_droppedInBurst));
+    }
+    m_droppedInBurst = 0;
+    m_burstReported = false;
 }
 
 void KeyboardSimulator::dropPendingTaps() {
@@ -107,6 +130,9 @@ void KeyboardSimulator::dropPendingTaps(TapSource source) {
 
 void KeyboardSimulator::dropPendingLocked(const std::function<bool(const PendingTap&)>& drop) {
     const auto dropped = static_cast<std::size_t>(std::erase_if(m_pending, drop));
+    if (m_pending.empty()) {
+        endBurstLocked();
+    }
     if (dropped > 0) {
         printLine(output_messages::pendingTapsDropped(dropped));
     }
@@ -120,10 +146,8 @@ void KeyboardSimulator::waitUntilIdle() {
 void KeyboardSimulator::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_pending.empty() && m_droppedInBurst > 0) {
-            // The burst is over: one line for all the presses it lost.
-            printLine(output_messages::pressesDropped(m_droppedInBurst));
-            m_droppedInBurst = 0;
+        if (m_pending.empty()) {
+            endBurstLocked();
         }
         // A tap whose down a caller is posting is waited for: it is finished before any other starts.
         m_changed.wait(lock,

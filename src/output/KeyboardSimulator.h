@@ -33,11 +33,13 @@ class LocalizationManager;
 // for its whole run.
 //
 // The queue is bounded: a press that would wait more than about a second behind the taps before it is
-// dropped, and one line per burst says how many were. Pending taps (never the tap in progress, whose
-// key-up always follows its key-down) are dropped when mapping goes off, when the controller that asked
-// for them goes, and at destruction. Holds end when their button is let go of, and at the end*Holds()
-// calls: the controller going or giving way to another, mapping going off, the button's mapping changing,
-// destruction. Everything held goes through held(), which can let go of all of it at once (a signal).
+// dropped. The first press a burst loses is reported at once, the rest in one line when the burst is over
+// (the queue has run empty), so that the lines add up to the presses lost. Pending taps (never the tap in
+// progress, whose key-up always follows its key-down) are dropped when mapping goes off, when the controller
+// that asked for them goes, and at destruction. Holds end when their button is let go of, and at the
+// end*Holds() calls: the controller going or giving way to another, mapping going off, the button's mapping
+// changing, destruction. Everything held goes through held(), which can let go of all of it at once (a
+// signal).
 //
 // Threads: construct and destroy on the main thread (the simulator follows `localization` there);
 // everything else from any thread. A tap's down is posted by the thread that asked for it (nothing ahead)
@@ -69,10 +71,13 @@ public:
 
     // May this process post input? Asked with the prompt option.
     bool checkAccessibilityPermission();
-    // Queues one tap, or drops it when the queue holds a second's worth of taps already.
-    void pressKey(KeyboardKey key, TapSource source = nullptr);
+    // Queues one tap, or drops it when the queue holds a second's worth of taps already; false when dropped.
+    // `accepted`, when given, runs for a tap that is taken, before any line of the tap is printed (the
+    // caller's own line about it comes first).
+    bool pressKey(KeyboardKey key, TapSource source = nullptr, const std::function<void()>& accepted = {});
     // The same for the tap of a whole action (its behaviour is not looked at).
-    void tapAction(const MappingAction& action, TapSource source = nullptr);
+    bool tapAction(const MappingAction& action, TapSource source = nullptr,
+                   const std::function<void()>& accepted = {});
 
     // Presses `action` (its modifiers, then its key or button) at once and keeps it down until its hold
     // ends; a hold still there for `hold` ends first. `stillDown`, when given, is asked under the lock that
@@ -127,6 +132,10 @@ private:
     void endHoldsWhere(const std::function<bool(const ActiveHold&)>& end);
     // m_mutex held: drops the pending taps `drop` picks and says how many went.
     void dropPendingLocked(const std::function<bool(const PendingTap&)>& drop);
+    // m_mutex held: a press the full queue refuses.
+    void refusePressLocked();
+    // m_mutex held, the queue empty: the burst is over; the presses it lost that no line has told of yet.
+    void endBurstLocked();
 
     InputOutput& m_output;  // thread-safe by its contract
     HeldOutput m_held;
@@ -135,7 +144,8 @@ private:
     std::atomic<AppLanguage> m_language;
     QMetaObject::Connection m_languageChanges;
 
-    std::mutex m_mutex;  // guards m_pending, m_tapping, m_downPosted, m_droppedInBurst and m_stopping
+    // Guards m_pending, m_tapping, m_downPosted, m_burstReported, m_droppedInBurst and m_stopping.
+    std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<PendingTap> m_pending;
     // A tap is in progress, from the moment a thread claims it (the output thread, or a caller with
@@ -143,7 +153,8 @@ private:
     bool m_tapping = false;
     // The tap in progress whose down a caller has posted, for the output thread to finish.
     std::optional<TapInProgress> m_downPosted;
-    std::size_t m_droppedInBurst = 0;  // presses dropped since the queue was last empty
+    bool m_burstReported = false;      // the burst's first lost press has been told of
+    std::size_t m_droppedInBurst = 0;  // presses lost since then, not told of yet
     bool m_stopping = false;
 
     std::mutex m_holdsMutex;  // guards m_holds; held while a hold begins or ends

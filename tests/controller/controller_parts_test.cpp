@@ -62,17 +62,23 @@ TEST(EventLogTextTest, MediumTimeHasSecondsAndNoDateOrZone) {
     } cases[] = {
         {"C", "16:05:09"},
         {"en_US", "4:05:09 PM"},
-        {"zh_CN", "16:05:09"},  // the zone before the time
+        {"zh_CN", "16:05:09"},  // the long style has the zone before the time
         {"de_DE", "16:05:09"},
-        // The zone in brackets goes with its brackets.
+        // The long style names the units; the medium one does not.
+        {"ja_JP", "16:05:09"},
+        {"ko_KR", "오후 4:05:09"},
+        // The long style has the zone in brackets.
         {"es_ES", "16:05:09"},
         {"ca_ES", "16:05:09"},
         {"zh_HK", "下午4:05:09"},
         // CLDR's flexible day period ("B"), which Qt does not know, read as AM/PM.
         {"zh_TW", "下午4:05:09"},
-        // A separator before the zone goes with it; quoted text stays.
         {"sq_AL", "4:05:09 E PASDITES"},
+        // Quoted text stays.
         {"bg_BG", "16:05:09 ч."},
+        {"fi_FI", "16.05.09"},
+        // The short style names the units too: the long one without its zone.
+        {"fr_CA", "16 h 05 min 09 s"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mediumTimeOfDay(time, QLocale(QString::fromLatin1(c.locale))),

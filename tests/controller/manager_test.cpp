@@ -4,6 +4,7 @@
 #include "ManagerFixture.h"
 
 #include "model/LocalizationManager.h"
+#include "output/ActionName.h"
 #include "output/JoystickMouseController.h"
 
 #include <QRegularExpression>
@@ -109,6 +110,14 @@ TEST_F(ManagerTest, StartUpAttachesTheFirstOfTwoControllersAndQueuesFieldsInOrde
     first->profile()->setPressed(GamepadButton::buttonB, true);
     second->profile()->setPressed(GamepadButton::buttonB, true);
     EXPECT_EQ(countSinceMark(QStringLiteral("🎮 按下: B")), 1);
+    // Nor does a controller never attached log the handler line of A: it has no handlers.
+    mark();
+    second->profile()->setPressed(GamepadButton::buttonA, true);
+    EXPECT_TRUE(messagesSinceMark().isEmpty()) << messagesSinceMark().join(u'\n').toStdString();
+    first->profile()->setPressed(GamepadButton::buttonA, true);
+    EXPECT_EQ(messagesSinceMark(),
+              QStringList({QStringLiteral("🎮 [事件] A按钮按下"), QStringLiteral("🎮 按下: A"),
+                           QStringLiteral("⚠️  A 未设置映射")}));
 }
 
 TEST_F(ManagerTest, AControllerWithoutNameOrExtendedProfileOrMissingElements) {
@@ -270,6 +279,29 @@ TEST_F(ManagerTest, PressHandlersDispatchEveryButtonAndIgnoreReleases) {
     processEventsFor(120ms);
     keyboard->waitUntilIdle();
     EXPECT_EQ(output.events().size(), 2 * kGamepadButtonCount);
+}
+
+// Only a key is a key pressed: a mouse button's tap leaves the last key as it was.
+TEST_F(ManagerTest, AMouseButtonTapLeavesTheLastKeyPressed) {
+    const auto controller = pad();
+    controllers.addConnected(controller);
+    createManager();
+    manager->updateMappings(
+        {ButtonMapping(GamepadButton::buttonB, KeyboardKey::escape),
+         ButtonMapping(GamepadButton::buttonX, MappingAction{MouseButton::left, {}, MappingBehavior::tap})});
+    controller->profile()->setPressed(GamepadButton::buttonB, true);
+    runQueued();
+    EXPECT_EQ(manager->lastKeyboardKeyPressed(), KeyboardKey::escape);
+    mark();
+    controller->profile()->setPressed(GamepadButton::buttonX, true);
+    runQueued();
+    EXPECT_EQ(countSinceMark(QStringLiteral("⌨️  发送: X → ") +
+                             actionName(MappingAction{MouseButton::left, {}, MappingBehavior::tap},
+                                        AppLanguage::english)),
+              1);
+    EXPECT_EQ(manager->lastButtonPressed(), GamepadButton::buttonX);
+    EXPECT_EQ(manager->lastKeyboardKeyPressed(), KeyboardKey::escape);
+    keyboard->waitUntilIdle();
 }
 
 TEST_F(ManagerTest, NamesFollowTheInterfaceLanguage) {

@@ -3,6 +3,10 @@
 
 #include "ManagerFixture.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
 using namespace std::chrono_literals;
@@ -265,6 +269,60 @@ TEST_F(PollerTest, AfterADisconnectTheOldProfileReadsReleasedAndNothingFires) {
     severalTicks();
     EXPECT_EQ(dispatches(GamepadButton::buttonB), 0);
     EXPECT_FALSE(profile().isPressed(GamepadButton::buttonB));
+}
+
+// A profile that stamps, with the program's clock, every tick's first read: the press count of A, the
+// first element in poll order.
+class TickStampingProfile final : public GamepadProfile {
+public:
+    bool hasElement(GamepadButton) const override { return true; }
+    bool isPressed(GamepadButton) const override { return false; }
+    std::uint64_t pressCount(GamepadButton button) const override {
+        if (button == GamepadButton::buttonA) {
+            std::lock_guard lock(m_mutex);
+            m_ticks.push_back(std::chrono::steady_clock::now());
+        }
+        return 0;
+    }
+    StickPosition leftThumbstick() const override { return {}; }
+    StickPosition rightThumbstick() const override { return {}; }
+    bool isConnected() const override { return true; }
+
+    std::vector<std::chrono::steady_clock::time_point> ticks() const {
+        std::lock_guard lock(m_mutex);
+        return m_ticks;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::vector<std::chrono::steady_clock::time_point> m_ticks;  // guarded by m_mutex
+};
+
+// The poller ticks every 50 ms. Over two seconds both the median interval and the mean one stay near
+// 50 ms, also on a loaded machine, where a tick may come late (and the rhythm restarts from its end). A
+// period of 100 ms or more fails this.
+TEST(PressPollerTest, TicksEveryFiftyMilliseconds) {
+    PressPoller poller([](GamepadButton) {});
+    poller.table().publish(DispatchSnapshot::of({ButtonMapping(GamepadButton::buttonA, KeyboardKey::space)},
+                                                AppLanguage::english));
+    const auto profile = std::make_shared<TickStampingProfile>();
+    poller.start(profile);
+    processEventsFor(2s);
+    poller.stop();
+    const auto ticks = profile->ticks();
+    ASSERT_GE(ticks.size(), 10u);
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        intervals.push_back(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const double median = intervals[intervals.size() / 2];
+    const double mean =
+        std::chrono::duration<double, std::milli>(ticks.back() - ticks.front()).count() / intervals.size();
+    EXPECT_GE(median, 45.0);
+    EXPECT_LE(median, 60.0);
+    EXPECT_GE(mean, 45.0);
+    EXPECT_LE(mean, 75.0);
 }
 
 }  // namespace

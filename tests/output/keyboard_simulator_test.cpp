@@ -295,26 +295,37 @@ TEST_F(KeyboardSimulatorTest, DroppingPendingTapsLeavesTheTapInProgressAndTheOth
     }
 }
 
-TEST_F(KeyboardSimulatorTest, AStormKeepsASecondOfTapsAndSaysOnceHowManyPressesWereDropped) {
+// A storm keeps a second of taps. The first press it loses is told of at once, while the storm goes on;
+// the rest in one line when the burst is over, so that the lines add up to the presses lost.
+TEST_F(KeyboardSimulatorTest, AStormKeepsASecondOfTapsAndSaysAtOnceThatItDropsPresses) {
     CapturedStdout captured;
+    const auto droppedLines = [&] { return captured.lines().filter(QStringLiteral("⚠️ 按得太快")); };
+    const auto dropped = [](int count) {
+        return QStringLiteral("⚠️ 按得太快: %1 次按下排队超过 1 秒，已丢弃").arg(count);
+    };
     output.holdKeyDowns();
     KeyboardSimulator simulator(output, localization);
     std::jthread first = pressElsewhere(simulator, KeyboardKey::a);
     ASSERT_TRUE(output.waitForAKeyDown());
     // The tap in progress and 19 behind it are a second of taps; the other 980 would wait longer.
+    int accepted = 0;
+    int announced = 0;
     for (int i = 1; i < 1000; ++i) {
-        simulator.pressKey(KeyboardKey::b);
+        accepted += simulator.pressKey(KeyboardKey::b, nullptr, [&] { ++announced; }) ? 1 : 0;
+        if (i == 20) {
+            EXPECT_EQ(droppedLines(), QStringList{dropped(1)}) << "the first loss, told at once";
+        }
     }
+    EXPECT_EQ(accepted, 19);
+    EXPECT_EQ(announced, 19);
+    EXPECT_EQ(droppedLines(), QStringList{dropped(1)}) << "the rest when the burst is over";
     output.releaseKeyDowns();
     simulator.waitUntilIdle();
 
     const auto events = output.events();
     EXPECT_EQ(events.size(), 2u * 20u);
-    const QStringList lines = captured.lines();
-    EXPECT_EQ(
-        lines.filter(QStringLiteral("⚠️ 按得太快")),
-        QStringList{QStringLiteral("⚠️ 按得太快: 980 次按下排队超过 1 秒，已丢弃")});
-    // The next burst has a line of its own.
+    EXPECT_EQ(droppedLines(), QStringList({dropped(1), dropped(979)}));
+    // The next burst has lines of its own.
     output.holdKeyDowns();
     std::jthread second = pressElsewhere(simulator, KeyboardKey::a);
     ASSERT_TRUE(output.waitForAKeyDown());
@@ -323,9 +334,19 @@ TEST_F(KeyboardSimulatorTest, AStormKeepsASecondOfTapsAndSaysOnceHowManyPressesW
     }
     output.releaseKeyDowns();
     simulator.waitUntilIdle();
-    EXPECT_EQ(captured.lines().filter(QStringLiteral("⚠️ 按得太快")).size(), 2);
-    EXPECT_TRUE(captured.lines().contains(
-        QStringLiteral("⚠️ 按得太快: 6 次按下排队超过 1 秒，已丢弃")));
+    EXPECT_EQ(droppedLines(), QStringList({dropped(1), dropped(979), dropped(1), dropped(5)}));
+    // A burst that mapping going off ends is over with the drop of its queue.
+    output.holdKeyDowns();
+    std::jthread third = pressElsewhere(simulator, KeyboardKey::a);
+    ASSERT_TRUE(output.waitForAKeyDown());
+    for (int i = 0; i < 22; ++i) {
+        simulator.pressKey(KeyboardKey::b);
+    }
+    simulator.dropPendingTaps();
+    EXPECT_EQ(captured.lines().mid(captured.lines().size() - 2),
+              QStringList({dropped(2), QStringLiteral("🗑️ 已丢弃 19 个尚未发送的按键")}));
+    output.releaseKeyDowns();
+    simulator.waitUntilIdle();
 }
 
 TEST_F(KeyboardSimulatorTest, PressesAtTwentyASecondAreEachOneTap) {

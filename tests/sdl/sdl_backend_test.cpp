@@ -313,6 +313,81 @@ TEST_F(SdlBackendTest, MappingsOfGamecontrollerdbAreAdded) {
     EXPECT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::menu); }));
 }
 
+// A user's line for a pad already open applies once the file is in, without a re-plug: whether SDL
+// changes the open controller's mapping itself (the line replaces the mapping the pad has) or the pad
+// must be opened again (it has SDL's XInput layout by its name, which the line does not replace). The pad
+// stays the same controller; a button held under the old mapping comes up, and the one the held button
+// means now reads pressed without a press: nobody pressed anything.
+TEST_F(SdlBackendTest, AUserMappingForAnOpenPadAppliesWithoutAReplug) {
+    constexpr int kOtherPads = 3000;
+    const struct {
+        const char* name;
+        bool ownLayout;
+    } cases[] = {{"Test Pad", true}, {"Xbox One Controller", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services->removeObserver(&observer);
+        services.reset();
+        observer = RecordingObserver();
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Lines for other pads first, so that the pad below is open before its line goes in.
+        for (int i = 0; i < kOtherPads; ++i) {
+            file.write(QStringLiteral("03000000%1000000%1000000000000,Pad,a:b0,platform:Linux,\n")
+                           .arg(i, 8, 16, QLatin1Char('0'))
+                           .toUtf8());
+        }
+        // SDL's GUID of a virtual game controller 045e:02ea, name checksum left out; A and B swapped.
+        file.write(
+            "ff0000005e040000ea02000000007601,User Pad,a:b1,b:b0,x:b2,y:b3,start:b6,leftx:a0,lefty:a1,"
+            "rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,\n");
+        file.close();
+        testing_support::CapturedStdout output;
+        start(path);
+        ButtonChangeRecorder recorder(*services);
+        std::unique_ptr<SdlVirtualPad> pad;
+        const auto controller = connect({0x045e, 0x02ea, QString::fromUtf8(c.name), true, c.ownLayout}, pad);
+        ASSERT_TRUE(controller);
+        const auto profile = controller->extendedGamepad();
+        ASSERT_TRUE(profile);
+        pad->setButton(GamepadButton::buttonA, true);
+        ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonA); }));
+        ASSERT_FALSE(output.text().contains(QStringLiteral("个手柄映射")))
+            << "the file went in too fast to tell";
+
+        // SDL counts a line that replaces a mapping as none added.
+        ASSERT_TRUE(waitUntil([&] { return output.text().contains(QStringLiteral("个手柄映射")); },
+                              std::chrono::seconds(20)))
+            << output.text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !profile->isPressed(GamepadButton::buttonA); }));
+        EXPECT_TRUE(profile->isPressed(GamepadButton::buttonB));
+        EXPECT_FALSE(profile->hasElement(GamepadButton::options)) << "the line has no back button";
+        // The pad's first button is B now: letting go of it lets go of B.
+        pad->setButton(GamepadButton::buttonA, false);
+        EXPECT_TRUE(waitUntil([&] { return !profile->isPressed(GamepadButton::buttonB); }));
+        // And its second is A.
+        pad->setButton(GamepadButton::buttonB, true);
+        EXPECT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonA); }));
+
+        const auto a = recorder.changesOf(GamepadButton::buttonA);
+        ASSERT_EQ(a.size(), 3u);
+        EXPECT_TRUE(a[0].pressed && a[0].pressSerial == 1);
+        EXPECT_TRUE(!a[1].pressed && a[1].pressSerial == 1);
+        EXPECT_TRUE(a[2].pressed && a[2].pressSerial == 2);
+        const auto b = recorder.changesOf(GamepadButton::buttonB);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_FALSE(b[0].pressed);
+        EXPECT_EQ(profile->pressCount(GamepadButton::buttonB), 0u);
+        // Still the one controller, never gone.
+        EXPECT_EQ(observer.connected.size(), 1u);
+        EXPECT_TRUE(observer.disconnected.empty());
+        EXPECT_EQ(services->controllers(), std::vector<std::shared_ptr<Controller>>{controller});
+        EXPECT_TRUE(profile->isConnected());
+    }
+}
+
 TEST_F(SdlBackendTest, AMissingOrUnreadableMappingFileIsReportedAndSkipped) {
     services->removeObserver(&observer);
     services.reset();

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -254,6 +255,46 @@ TEST_F(PipelineStress, AControllerGoingInAStormTakesItsQueuedTapsWithIt) {
     receiver.settle(500ms, 5s);
     EXPECT_LE(keyDownsAfter(receiver, goneAt), 1);
     EXPECT_EQ(receiver.events(Type::keyPress).size(), receiver.events(Type::keyRelease).size());
+}
+
+// A storm's log tells the truth as it happens: a press gets its "sent" line only when its tap is queued,
+// and the first press the full queue drops is told of at once, while the storm goes on; by the end the
+// sent lines are the taps the X client received, and with the dropped ones they are every press.
+TEST_F(PipelineStress, AStormLogsEachPressAsSentOrDroppedAsItHappens) {
+    constexpr int kPresses = 150;
+    auto pad = attachPad(0);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return manager.isControllerConnected() && manager.isExtendedGamepad(); }, 10s));
+    testing_support::CapturedStdout captured;
+    const auto count = [&](const QString& text) {
+        return static_cast<int>(captured.lines().filter(text).size());
+    };
+    const QString pressedA = QStringLiteral("] 🎮 按下: A");
+    const QString sentA = QStringLiteral("] ⌨️  发送: A → ");
+    const QString dropped = QStringLiteral("⚠️ 按得太快: ");
+    // About 150 presses a second: taps queue up to a second's worth, the rest are dropped.
+    for (int i = 0; i < kPresses; ++i) {
+        tap(*pad, kMapped[0], 3ms);
+        processEventsFor(3ms);
+    }
+    ASSERT_TRUE(waitUntil([&] { return count(pressedA) == kPresses; }, 10s)) << count(pressedA);
+    // The queue still holds up to a second of taps: the drops have been told of before it runs empty.
+    EXPECT_GE(count(dropped), 1) << "only when the burst was over";
+    EXPECT_LT(count(sentA), kPresses);
+
+    pipeline.keyboard().waitUntilIdle();
+    const int sent = count(sentA);
+    ASSERT_TRUE(receiver.waitForEvents(Type::keyRelease, static_cast<std::size_t>(sent), 10s));
+    receiver.settle(300ms);
+    EXPECT_EQ(static_cast<int>(receiver.events(Type::keyPress).size()), sent);
+    EXPECT_EQ(static_cast<int>(receiver.events(Type::keyRelease).size()), sent);
+    int droppedPresses = 0;
+    static const QRegularExpression droppedCount(QStringLiteral("按得太快: (\\d+) 次"));
+    for (const QString& line : captured.lines().filter(dropped)) {
+        droppedPresses += droppedCount.match(line).captured(1).toInt();
+    }
+    EXPECT_EQ(sent + droppedPresses, kPresses) << sent << " sent, " << droppedPresses << " dropped";
 }
 
 // The exit order of the program (manager, simulator, backends) in a storm of 1000 presses: the queued

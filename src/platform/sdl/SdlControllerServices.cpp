@@ -76,7 +76,11 @@ SdlServices::SdlServices(const QString& mappingDatabasePath)
                 present = m_registry->openPresentDevices();
             },
         .event = [this](const SDL_Event& event) { m_registry->handle(event); },
-        .mappingsAdded = [this] { m_registry->openHeldBackDevices(); },
+        .mappingsAdded =
+            [this] {
+                m_registry->reopenRemappedDevices();
+                m_registry->openHeldBackDevices();
+            },
         .stopping = [this] { m_registry.reset(); },
     };
     m_thread->start(mappingDatabasePath, std::move(hooks));

@@ -2,8 +2,55 @@
 
 #include "platform/sdl/SdlElementTable.h"
 
+#include <SDL2/SDL_stdinc.h>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
+
+namespace {
+
+struct ElementState {
+    bool present;
+    bool pressed;
+    float value;  // 0…1
+};
+
+// The element as the controller's mapping reads it now; `wasPressed` picks a trigger's threshold.
+ElementState readElement(SDL_GameController* gameController, const SdlElement& element, bool wasPressed) {
+    if (element.isTrigger) {
+        const int value =
+            SDL_GameControllerGetAxis(gameController, static_cast<SDL_GameControllerAxis>(element.sdlIndex));
+        return {true, triggerIsPressed(value, wasPressed), static_cast<float>(value) / 32767.0f};
+    }
+    const auto button = static_cast<SDL_GameControllerButton>(element.sdlIndex);
+    const bool present = !element.optional || SDL_GameControllerHasButton(gameController, button);
+    const bool pressed = SDL_GameControllerGetButton(gameController, button) != 0;
+    return {present, pressed, pressed ? 1.0f : 0.0f};
+}
+
+void readSticks(SDL_GameController* gameController, SdlGamepadProfile& profile) {
+    for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
+                     SDL_CONTROLLER_AXIS_RIGHTY}) {
+        profile.applyStickAxis(
+            axis, SDL_GameControllerGetAxis(gameController, static_cast<SDL_GameControllerAxis>(axis)));
+    }
+}
+
+// Opening the device now would give it another mapping than the one it has: SDL changes the mapping of an
+// open controller itself only when the new one replaces the very mapping it uses, not when the device
+// was given a mapping by its name (the XInput layout of an "Xbox" name) or by another entry.
+bool opensWithAnotherMapping(SDL_GameController* gameController, int deviceIndex) {
+    char* current = SDL_GameControllerMapping(gameController);
+    char* fresh = SDL_GameControllerMappingForDeviceIndex(deviceIndex);
+    const bool other = fresh && (!current || std::strcmp(current, fresh) != 0);
+    SDL_free(current);
+    SDL_free(fresh);
+    return other;
+}
+
+}  // namespace
 
 SdlDeviceRegistry::SdlDeviceRegistry(Listener listener, SdlInputWatch& inputWatch)
     : m_listener(std::move(listener)), m_inputWatch(inputWatch) {}
@@ -47,6 +94,49 @@ int SdlDeviceRegistry::deviceIndexOf(SDL_JoystickID instance) {
     return -1;
 }
 
+void SdlDeviceRegistry::reopenRemappedDevices() {
+    std::vector<SDL_JoystickID> failed;
+    for (auto& [instance, device] : m_devices) {
+        const int index = deviceIndexOf(instance);
+        if (!device.gameController || index < 0 || !opensWithAnotherMapping(device.gameController, index)) {
+            continue;
+        }
+        // A handle of the joystick's own keeps the device open while its controller is opened again: its
+        // file, its state and its events go on, and the program keeps the same controller.
+        SDL_Joystick* keep = SDL_JoystickOpen(index);
+        SDL_GameControllerClose(device.gameController);
+        device.gameController = SDL_GameControllerOpen(index);
+        if (keep) {
+            SDL_JoystickClose(keep);
+        }
+        if (device.gameController) {
+            refresh(instance);
+        } else {
+            failed.push_back(instance);
+        }
+    }
+    for (SDL_JoystickID instance : failed) {
+        close(instance);
+    }
+}
+
+void SdlDeviceRegistry::refresh(SDL_JoystickID instance) {
+    const auto found = m_devices.find(instance);
+    if (found == m_devices.end() || !found->second.gameController) {
+        return;
+    }
+    SDL_GameController* gameController = found->second.gameController;
+    const std::shared_ptr<SdlGamepadProfile>& profile = found->second.controller->profile();
+    for (const SdlElement& element : kSdlElements) {
+        const ElementState state = readElement(gameController, element, profile->isPressed(element.button));
+        if (const auto change =
+                profile->applyRemapped(element.button, state.present, state.pressed, state.value)) {
+            m_listener.pressedChanged(profile, element.button, *change);
+        }
+    }
+    readSticks(gameController, *profile);
+}
+
 void SdlDeviceRegistry::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_JOYDEVICEADDED:
@@ -58,6 +148,11 @@ void SdlDeviceRegistry::handle(const SDL_Event& event) {
             // One held back goes unannounced, as it came.
             std::erase(m_heldBack, event.jdevice.which);
             close(event.jdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMAPPED:
+            // SDL gave the open controller the mapping that replaced its own, and sent no button events
+            // for what that changed: a button held under the old mapping would never come up.
+            refresh(event.cdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -107,27 +202,17 @@ std::shared_ptr<SdlController> SdlDeviceRegistry::open(int deviceIndex) {
 }
 
 std::shared_ptr<SdlGamepadProfile> SdlDeviceRegistry::makeProfile(SDL_GameController* gameController) {
+    std::array<ElementState, kGamepadButtonCount> states{};
     std::bitset<kGamepadButtonCount> present;
     for (const SdlElement& element : kSdlElements) {
-        present[indexOf(element.button)] =
-            !element.optional || SDL_GameControllerHasButton(
-                                     gameController, static_cast<SDL_GameControllerButton>(element.sdlIndex));
+        states[indexOf(element.button)] = readElement(gameController, element, false);
+        present[indexOf(element.button)] = states[indexOf(element.button)].present;
     }
     auto profile = std::make_shared<SdlGamepadProfile>(present);
     for (const SdlElement& element : kSdlElements) {
-        const bool pressed =
-            element.isTrigger ? SDL_GameControllerGetAxis(
-                                    gameController, static_cast<SDL_GameControllerAxis>(element.sdlIndex)) >
-                                    kTriggerPressedAbove
-                              : SDL_GameControllerGetButton(
-                                    gameController, static_cast<SDL_GameControllerButton>(element.sdlIndex));
-        profile->setInitialPressed(element.button, pressed);
+        profile->setInitialPressed(element.button, states[indexOf(element.button)].pressed);
     }
-    for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
-                     SDL_CONTROLLER_AXIS_RIGHTY}) {
-        profile->applyStickAxis(
-            axis, SDL_GameControllerGetAxis(gameController, static_cast<SDL_GameControllerAxis>(axis)));
-    }
+    readSticks(gameController, *profile);
     return profile;
 }
 

@@ -40,6 +40,10 @@ public:
     // Opens the devices held back (as controllers when a mapping has come for them) and tells the
     // listener of each, in the order they came; holds back no more.
     void openHeldBackDevices();
+    // Once the user's mapping database is in: each open controller that a new mapping now fits better
+    // than the one it has is opened again with it, under the same controller (nothing is announced), and
+    // its snapshot follows the new mapping (refresh()).
+    void reopenRemappedDevices();
     void handle(const SDL_Event& event);
     // Closes every device, without telling the listener.
     void closeAll();
@@ -52,6 +56,10 @@ private:
 
     std::shared_ptr<SdlController> open(int deviceIndex);
     static std::shared_ptr<SdlGamepadProfile> makeProfile(SDL_GameController* gameController);
+    // The snapshot takes what the controller's mapping, new or changed, reads now: a button held under the
+    // old mapping that reads released comes up (the listener hears it), one that reads pressed now is held
+    // without a press (SdlGamepadProfile::applyRemapped).
+    void refresh(SDL_JoystickID instance);
     // Closes the device and tells the listener.
     void close(SDL_JoystickID instance);
     // Stops watching the device, closes its SDL handle and marks its snapshot disconnected.

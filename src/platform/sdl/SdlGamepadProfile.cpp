@@ -12,10 +12,14 @@ float axisValue(int sdlValue) {
 
 }  // namespace
 
-SdlGamepadProfile::SdlGamepadProfile(std::bitset<kGamepadButtonCount> present) : m_present(present) {}
+SdlGamepadProfile::SdlGamepadProfile(std::bitset<kGamepadButtonCount> present) {
+    for (std::size_t i = 0; i < kGamepadButtonCount; ++i) {
+        m_present[i].store(present.test(i), std::memory_order_relaxed);
+    }
+}
 
 bool SdlGamepadProfile::hasElement(GamepadButton button) const {
-    return m_present.test(indexOf(button));
+    return m_present[indexOf(button)].load(std::memory_order_acquire);
 }
 
 bool SdlGamepadProfile::isPressed(GamepadButton button) const {
@@ -55,6 +59,21 @@ std::optional<ButtonChange> SdlGamepadProfile::applyButton(GamepadButton button,
     }
     m_pressed[i].store(pressed, std::memory_order_release);
     return ButtonChange{value, pressed, serial};
+}
+
+std::optional<ButtonChange> SdlGamepadProfile::applyRemapped(GamepadButton button, bool present, bool pressed,
+                                                             float value) {
+    const std::size_t i = indexOf(button);
+    pressed = pressed && present;
+    m_present[i].store(present, std::memory_order_release);
+    if (m_pressed[i].load(std::memory_order_relaxed) == pressed) {
+        return std::nullopt;
+    }
+    m_pressed[i].store(pressed, std::memory_order_release);
+    if (pressed) {
+        return std::nullopt;
+    }
+    return ButtonChange{value, false, m_presses[i].load(std::memory_order_relaxed)};
 }
 
 void SdlGamepadProfile::applyStickAxis(int sdlAxis, int sdlValue) {

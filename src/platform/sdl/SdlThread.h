@@ -27,7 +27,8 @@ public:
         std::function<void()> started;  // after SDL_Init, before the first pump and the mappings
         std::function<void(const SDL_Event&)> event;
         // After the user's mapping database has been added (or found unusable), when there was one: the
-        // devices that only it maps can be opened as controllers now.
+        // devices that only it maps can be opened as controllers now, and the open ones it maps anew follow
+        // their new mapping.
         std::function<void()> mappingsAdded;
         std::function<void()> stopping;  // before SDL_Quit
     };

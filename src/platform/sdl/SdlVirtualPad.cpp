@@ -79,7 +79,7 @@ std::unique_ptr<SdlVirtualPad> SdlVirtualPad::attach(ControllerServices& service
         if (index < 0) {
             return;
         }
-        if (identity.gameController) {
+        if (identity.gameController && identity.ownLayout) {
             addVirtualLayout(index, name);
         }
         device->instance = SDL_JoystickGetDeviceInstanceID(index);

@@ -16,6 +16,9 @@ struct VirtualPadIdentity {
     QString name;
     // False: a plain joystick that SDL has no controller mapping for.
     bool gameController = true;
+    // False: the game controller gets the layout SDL itself picks for its name (an "Xbox" name gets the
+    // XInput layout, whose buttons A, B, X and Y sit where the pad's own layout has them).
+    bool ownLayout = true;
 };
 
 // An in-process virtual controller (SDL_JoystickAttachVirtualEx) inside the SDL backend, for tests and
