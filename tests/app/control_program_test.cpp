@@ -5,12 +5,14 @@
 // bench_app (the program with a virtual controller) where a press is needed, the program itself otherwise.
 #include "app/Version.h"
 #include "support/HostileProgram.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -407,7 +409,8 @@ TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeN
         const char* mouseMappings;
     } steps[] = {
         {{"--map", "buttonA=c+ctrl+shift", "--hold"},
-         R"([{"behavior":"hold","gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"]},)"},
+         R"([{"behavior":"hold","gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"]},)",
+         nullptr},
         {{"--map", "menu=mouse-right"},
          nullptr,
          R"([{"gamepadButton":"menu","mouseButton":"mouse-right","position":8}])"},
@@ -445,15 +448,55 @@ TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeN
         {"--map", "buttonA=mouse-back"},
         {"--unmap", "start"},
         {"--map", "a=b", "--map", "c=d"},
+        // Near the longest argument the kernel passes: the line still quotes only the start of it.
+        {"--map", "buttonA=" + QString(100000, QLatin1Char('c'))},
+        {"--map", "buttonA=c" + QStringLiteral("+ctrl").repeated(20000)},
+        {"--unmap", QString(100000, QLatin1Char('b'))},
     };
     for (const QStringList& arguments : bad) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
+        SCOPED_TRACE(arguments.join(' ').left(80).toStdString());
         const Finished verb = zandrel(arguments);
         EXPECT_EQ(verb.exitCode, 2);
         EXPECT_TRUE(verb.out.isEmpty()) << qPrintable(verb.out);
-        EXPECT_EQ(verb.err.count(QLatin1Char('\n')), 1) << qPrintable(verb.err);
+        EXPECT_EQ(verb.err.count(QLatin1Char('\n')), 1) << qPrintable(verb.err.left(300));
         EXPECT_TRUE(verb.err.endsWith(QLatin1Char('\n')));
+        EXPECT_LT(verb.err.size(), 300) << qPrintable(verb.err.left(300));
     }
     EXPECT_EQ(storedMappings(first.settingsFile()), before);
     EXPECT_EQ(occurrences(first.program().output(), QStringLiteral("🔄 已更新")), 8);
+}
+
+// The running program on a bus of the test's own, sent a 10 MB button name again and again: each refusal is
+// a short reply, and the program goes on taking calls.
+TEST(ControlProgram, ATenMegabyteValueGetsAShortRefusalEachTime) {
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    Instance first;
+    first.program().environment().insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    first.program().environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(first.start({}, QStringLiteral("应用启动"))) << qPrintable(first.program().output());
+    QDBusConnection caller = bus.connect(QStringLiteral("oversize-caller"));
+    ASSERT_TRUE(caller.isConnected());
+    const auto setMapping = [&](const QString& button) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QStringLiteral("org.zandrel.Zandrel"), QStringLiteral("/org/zandrel/Zandrel"),
+            QStringLiteral("org.zandrel.Zandrel1"), QStringLiteral("SetMapping"));
+        message.setArguments({button, QStringLiteral("f5"), QStringList{}, QStringLiteral("tap")});
+        return caller.call(message, QDBus::Block, 30000);
+    };
+
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    for (int call = 0; call < 5; ++call) {
+        SCOPED_TRACE(call);
+        const QDBusMessage reply = setMapping(huge);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_LT(reply.errorMessage().size(), 300) << qPrintable(reply.errorMessage().left(300));
+        EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("…' (10485760 characters)")))
+            << qPrintable(reply.errorMessage().left(300));
+    }
+    EXPECT_EQ(setMapping(QStringLiteral("buttonY")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(
+        storedMappings(first.settingsFile()).contains(R"({"gamepadButton":"buttonY","keyboardKey":"f5"})"))
+        << storedMappings(first.settingsFile()).toStdString();
 }
