@@ -32,7 +32,7 @@ public:
     void switchTo(std::unique_ptr<InputOutput> next);
 
     // For its lifetime, `onChange` is called with the modifier keys held down each time that set changes
-    // (a modifier's down worked, or its up was posted). It runs on the thread of the change, under
+    // (a modifier's down has worked, or its up is being posted). It runs on the thread of the change, under
     // m_mutex, so the calls come in the order of the changes and none runs once the watch is destroyed:
     // it must only hand the set on. One watch at a time; made and destroyed on the main thread.
     class ModifierWatch {
