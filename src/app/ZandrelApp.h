@@ -84,6 +84,9 @@ private:
     QtFileSystemProbe m_files;
     std::unique_ptr<HotkeyService> m_hotkeyService;
     HotkeyManager m_hotkeyManager;
+    // A hold of ours that keeps Ctrl or Alt down would hide the hot key from the X server's match.
+    SwitchableInputOutput::ModifierWatch m_heldModifiers{
+        m_output, [this](KeyModifiers held) { m_hotkeyManager.ownModifiersChanged(held); }};
     std::unique_ptr<StatusItemService> m_statusItems;
     MenuBarActionHandler m_menuBarActions;
     MenuBarManager m_menuBarManager;

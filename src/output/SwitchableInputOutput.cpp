@@ -13,6 +13,31 @@ void SwitchableInputOutput::switchTo(std::unique_ptr<InputOutput> next) {
     // outside the lock either way.
 }
 
+SwitchableInputOutput::ModifierWatch::ModifierWatch(SwitchableInputOutput& output,
+                                                    std::function<void(KeyModifiers)> onChange)
+    : m_output(output) {
+    const std::lock_guard lock(m_output.m_mutex);
+    m_output.m_onModifiersChanged = std::move(onChange);
+}
+
+SwitchableInputOutput::ModifierWatch::~ModifierWatch() {
+    const std::lock_guard lock(m_output.m_mutex);
+    m_output.m_onModifiersChanged = nullptr;
+}
+
+void SwitchableInputOutput::heldChangedLocked(const Held& held) {
+    if (held.first != HeldKind::modifier || !m_onModifiersChanged) {
+        return;
+    }
+    KeyModifiers modifiers;
+    for (const KeyModifier modifier : kAllKeyModifiers) {
+        if (m_held.contains(SwitchableInputOutput::held(modifier))) {
+            modifiers = modifiers.with(modifier);
+        }
+    }
+    m_onModifiersChanged(modifiers);
+}
+
 SwitchableInputOutput::Held SwitchableInputOutput::held(KeyboardKey key) {
     return {HeldKind::key, static_cast<int>(key)};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/InputOutput.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,21 @@ public:
 
     // Later operations go to `next`; inputs held now are released on the backend they went down on.
     void switchTo(std::unique_ptr<InputOutput> next);
+
+    // For its lifetime, `onChange` is called with the modifier keys held down each time that set changes
+    // (a modifier's down has worked, or its up is being posted). It runs on the thread of the change, under
+    // m_mutex, so the calls come in the order of the changes and none runs once the watch is destroyed:
+    // it must only hand the set on. One watch at a time; made and destroyed on the main thread.
+    class ModifierWatch {
+    public:
+        ModifierWatch(SwitchableInputOutput& output, std::function<void(KeyModifiers)> onChange);
+        ~ModifierWatch();
+        ModifierWatch(const ModifierWatch&) = delete;
+        ModifierWatch& operator=(const ModifierWatch&) = delete;
+
+    private:
+        SwitchableInputOutput& m_output;
+    };
 
     bool isTrusted(bool prompt) override;
     bool keyDown(KeyboardKey key) override;
@@ -69,7 +85,9 @@ private:
         const bool pressed = operation(*backend);
         if (pressed) {
             const std::lock_guard lock(m_mutex);
-            m_held.try_emplace(held, backend);
+            if (m_held.try_emplace(held, backend).second) {
+                heldChangedLocked(held);
+            }
         }
         return pressed;
     }
@@ -83,6 +101,7 @@ private:
             if (pinned != m_held.end()) {
                 backend = std::move(pinned->second);
                 m_held.erase(pinned);
+                heldChangedLocked(held);
             } else {
                 backend = m_current;
             }
@@ -90,7 +109,11 @@ private:
         return operation(*backend);
     }
 
-    mutable std::mutex m_mutex;              // guards m_current and m_held
+    // Tells the modifier watch when `held`, just pinned or unpinned, is a modifier.
+    void heldChangedLocked(const Held& held);
+
+    mutable std::mutex m_mutex;              // guards m_current, m_held and m_onModifiersChanged
     std::shared_ptr<InputOutput> m_current;  // never null
     std::map<Held, std::shared_ptr<InputOutput>> m_held;
+    std::function<void(KeyModifiers)> m_onModifiersChanged;  // the ModifierWatch's
 };

@@ -58,4 +58,9 @@ public:
     virtual void unregisterHotkey() = 0;
     // Where outcomes that arrive later go; backends that always answer at once never call it.
     virtual void setOutcomeHandler(OutcomeHandler) {}
+    // The modifiers (HotkeyModifier bits) that the program's own output holds down now, which the desktop
+    // adds to the user's: while they are down the combination is also taken with them added, so that a
+    // hold of Ctrl does not hide the hot key; the user's own use of those combinations stays theirs at all
+    // other times. Kept across registrations. Backends whose desktop matches without them ignore it.
+    virtual void setOwnModifiers(std::uint32_t) {}
 };

@@ -17,6 +17,16 @@ KeyboardKey keyWithCode(std::uint32_t code) {
     return *found;
 }
 
+// The hot-key service's bits of a set of modifier keys.
+std::uint32_t hotkeyModifiers(KeyModifiers modifiers) {
+    std::uint32_t bits = 0;
+    bits |= modifiers.contains(KeyModifier::ctrl) ? HotkeyModifier::control : 0;
+    bits |= modifiers.contains(KeyModifier::shift) ? HotkeyModifier::shift : 0;
+    bits |= modifiers.contains(KeyModifier::alt) ? HotkeyModifier::option : 0;
+    bits |= modifiers.contains(KeyModifier::super) ? HotkeyModifier::command : 0;
+    return bits;
+}
+
 }  // namespace
 
 HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(parent), m_service(service) {
@@ -57,6 +67,10 @@ void HotkeyManager::unregisterHotkey() {
     m_service.unregisterHotkey();
     m_isRegistered = false;
     printLine(system_messages::hotkeyUnregistered());
+}
+
+void HotkeyManager::ownModifiersChanged(KeyModifiers held) {
+    m_mailbox.post([this, held] { m_service.setOwnModifiers(hotkeyModifiers(held)); });
 }
 
 void HotkeyManager::hotkeyPressed() {

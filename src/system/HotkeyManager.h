@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/MappingAction.h"
 #include "platform/HotkeyService.h"
+#include "platform/MainThreadMailbox.h"
 
 #include <QObject>
 
@@ -8,7 +10,8 @@
 #include <functional>
 
 // The global hot key Super + Shift + M (Command + Shift + M on macOS): whichever application is in front,
-// a press runs the one action the window supplies. Main thread only; the action runs on the main thread.
+// a press runs the one action the window supplies. Main thread only, but for ownModifiersChanged(); the
+// action runs on the main thread.
 class HotkeyManager : public QObject {
     Q_OBJECT
 
@@ -28,6 +31,10 @@ public:
     void registerHotkey(std::function<void()> action);
     // Releases the hot key when it is registered, with "🔓 热键已注销"; the stored action stays.
     void unregisterHotkey();
+    // The modifier keys the program's own output holds down are now `held`: the service is told on the
+    // main thread (HotkeyService::setOwnModifiers), in the order of the calls. Any thread; calls that
+    // race must be ordered by the caller (the output makes them under its lock).
+    void ownModifiersChanged(KeyModifiers held);
 
 private:
     void hotkeyPressed();
@@ -36,4 +43,5 @@ private:
     HotkeyService& m_service;
     bool m_isRegistered = false;  // the counterpart of a held hot-key reference
     std::function<void()> m_toggleAction;
+    MainThreadMailbox m_mailbox;  // hands ownModifiersChanged() to the main thread
 };

@@ -5,12 +5,14 @@
 // bench_app (the program with a virtual controller) where a press is needed, the program itself otherwise.
 #include "app/Version.h"
 #include "support/HostileProgram.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 using namespace std::chrono_literals;
@@ -407,7 +410,8 @@ TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeN
         const char* mouseMappings;
     } steps[] = {
         {{"--map", "buttonA=c+ctrl+shift", "--hold"},
-         R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"],"behavior":"hold"},)"},
+         R"([{"gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"],"behavior":"hold"},)",
+         nullptr},
         {{"--map", "menu=mouse-right"},
          nullptr,
          R"([{"gamepadButton":"menu","mouseButton":"mouse-right","position":8}])"},
@@ -445,15 +449,151 @@ TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeN
         {"--map", "buttonA=mouse-back"},
         {"--unmap", "start"},
         {"--map", "a=b", "--map", "c=d"},
+        // Near the longest argument the kernel passes: the line still quotes only the start of it.
+        {"--map", "buttonA=" + QString(100000, QLatin1Char('c'))},
+        {"--map", "buttonA=c" + QStringLiteral("+ctrl").repeated(20000)},
+        {"--unmap", QString(100000, QLatin1Char('b'))},
     };
     for (const QStringList& arguments : bad) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
+        SCOPED_TRACE(arguments.join(' ').left(80).toStdString());
         const Finished verb = zandrel(arguments);
         EXPECT_EQ(verb.exitCode, 2);
         EXPECT_TRUE(verb.out.isEmpty()) << qPrintable(verb.out);
-        EXPECT_EQ(verb.err.count(QLatin1Char('\n')), 1) << qPrintable(verb.err);
+        EXPECT_EQ(verb.err.count(QLatin1Char('\n')), 1) << qPrintable(verb.err.left(300));
         EXPECT_TRUE(verb.err.endsWith(QLatin1Char('\n')));
+        EXPECT_LT(verb.err.size(), 300) << qPrintable(verb.err.left(300));
     }
     EXPECT_EQ(storedMappings(first.settingsFile()), before);
     EXPECT_EQ(occurrences(first.program().output(), QStringLiteral("🔄 已更新")), 8);
+}
+
+// The running program on a bus of the test's own, sent a 10 MB button name again and again: each refusal is
+// a short reply, and the program goes on taking calls.
+TEST(ControlProgram, ATenMegabyteValueGetsAShortRefusalEachTime) {
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    Instance first;
+    first.program().environment().insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    first.program().environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(first.start({}, QStringLiteral("应用启动"))) << qPrintable(first.program().output());
+    QDBusConnection caller = bus.connect(QStringLiteral("oversize-caller"));
+    ASSERT_TRUE(caller.isConnected());
+    const auto setMapping = [&](const QString& button) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QStringLiteral("org.zandrel.Zandrel"), QStringLiteral("/org/zandrel/Zandrel"),
+            QStringLiteral("org.zandrel.Zandrel1"), QStringLiteral("SetMapping"));
+        message.setArguments({button, QStringLiteral("f5"), QStringList{}, QStringLiteral("tap")});
+        return caller.call(message, QDBus::Block, 30000);
+    };
+
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    for (int call = 0; call < 5; ++call) {
+        SCOPED_TRACE(call);
+        const QDBusMessage reply = setMapping(huge);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_LT(reply.errorMessage().size(), 300) << qPrintable(reply.errorMessage().left(300));
+        EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("…' (10485760 characters)")))
+            << qPrintable(reply.errorMessage().left(300));
+    }
+    EXPECT_EQ(setMapping(QStringLiteral("buttonY")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(
+        storedMappings(first.settingsFile()).contains(R"({"gamepadButton":"buttonY","keyboardKey":"f5"})"))
+        << storedMappings(first.settingsFile()).toStdString();
+}
+
+namespace {
+
+// Whether the X server has the key of `keysym` down.
+bool isKeyDown(Display* display, KeySym keysym) {
+    char keys[32];
+    XQueryKeymap(display, keys);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    return (keys[code / 8] >> (code % 8)) & 1;
+}
+
+// A user's key through XTest on `display`, synced.
+void key(Display* display, KeySym keysym, bool down) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down, CurrentTime);
+    XSync(display, False);
+}
+
+// Whether a client of its own may grab M with `modifiers` on the root window (let go at once).
+bool isFreeToGrab(unsigned int modifiers) {
+    static int lastError = 0;
+    const DisplayPtr other(XOpenDisplay(nullptr));
+    Display* display = other.get();
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
+        lastError = error->error_code;
+        return 0;
+    });
+    lastError = 0;
+    const KeyCode m = XKeysymToKeycode(display, XK_m);
+    XGrabKey(display, m, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
+    XSync(display, False);
+    const bool free = lastError == 0;
+    XUngrabKey(display, m, modifiers, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return free;
+}
+
+// Super + Shift + M pressed and released, each key a few milliseconds apart (no shared time stamps).
+void pressHotkey(Display* display) {
+    for (const KeySym keysym : {XK_Super_L, XK_Shift_L, XK_m}) {
+        key(display, keysym, true);
+        processEventsFor(5ms);
+    }
+    for (const KeySym keysym : {XK_m, XK_Shift_L, XK_Super_L}) {
+        key(display, keysym, false);
+        processEventsFor(5ms);
+    }
+}
+
+}  // namespace
+
+// A button mapped to a HOLD of Ctrl + C and held: the X server's modifier state has our Ctrl in it when the
+// user presses Super + Shift + M, and the hot key still switches mapping off (which lets go of the hold
+// while M is down); the next press switches it on again.
+TEST(ControlProgram, TheHotKeyWorksWhileAHoldOfOursKeepsCtrlDown) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    ASSERT_NE(display, nullptr);
+    Instance first(kHarness);
+    first.program().environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ASSERT_TRUE(first.start({"--pad", "--mapping", "--press-on-input"}, QStringLiteral("✅ 热键已注册")))
+        << qPrintable(first.program().output());
+    ASSERT_TRUE(first.program().waitForOutput(kPushed)) << qPrintable(first.program().output());
+    ASSERT_EQ(zandrel({"--map", "buttonA=c+ctrl", "--hold"}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return occurrences(first.program().output(), QStringLiteral("🔄 已更新")) == 3;
+    })) << qPrintable(first.program().output());
+
+    first.program().write("down\n");
+    ASSERT_TRUE(waitUntil([&] { return isKeyDown(display, XK_Control_L) && isKeyDown(display, XK_c); }))
+        << qPrintable(first.program().output());
+    // The output's word about Ctrl reaches the hot key on the program's main thread a moment later: a
+    // press before that goes to the window in front, so the user presses again. (A probe grab from here
+    // could itself take the combination from the program as it grabs.)
+    bool toggled = false;
+    for (int attempt = 0; attempt < 10 && !toggled; ++attempt) {
+        pressHotkey(display);
+        toggled = waitUntil([&] { return occurrences(first.program().output(), kCleared) > 0; }, 2s);
+    }
+    EXPECT_TRUE(toggled) << qPrintable(first.program().output());
+    EXPECT_TRUE(waitUntil([&] { return !isKeyDown(display, XK_Control_L) && !isKeyDown(display, XK_c); }))
+        << "mapping off lets go of the hold";
+    first.program().write("up\n");
+    EXPECT_TRUE(waitUntil([] { return isFreeToGrab(Mod4Mask | ShiftMask | ControlMask); }))
+        << "the combination with Ctrl is free again once the hold has let go";
+
+    const int pushed = occurrences(first.program().output(), kPushed);
+    pressHotkey(display);
+    EXPECT_TRUE(waitUntil([&] { return occurrences(first.program().output(), kPushed) == pushed + 1; }))
+        << qPrintable(first.program().output());
+    key(display, XK_m, true);
+    key(display, XK_m, false);
+    processEventsFor(200ms);
+    EXPECT_EQ(occurrences(first.program().output(), kCleared), 1) << "one press, one toggle; M alone is none";
 }

@@ -175,6 +175,63 @@ TEST_F(ControlServiceTest, SetMappingAndRemoveMappingStoreAsThePickerDoesAndRefu
     EXPECT_EQ(store.mappings(), before);
 }
 
+// Anyone on the bus may send a value of any size: whatever was sent, the refusal quotes at most 64
+// characters of each value, on one line, and says how long a cut one was.
+TEST_F(ControlServiceTest, OversizeValuesAreRefusedWithAReplyOfBoundedSize) {
+    const qsizetype tenMegabytes = 10 * 1024 * 1024;
+    const QString huge(tenMegabytes, QLatin1Char('x'));
+    const QString cutHuge =
+        QStringLiteral("'%1…' (%2 characters)").arg(QString(64, QLatin1Char('x'))).arg(tenMegabytes);
+    const QString ok = QStringLiteral("tap");
+    const QString a = QStringLiteral("buttonA");
+    const QString c = QStringLiteral("c");
+    const QString longest(64, QLatin1Char('y'));
+    const struct {
+        const char* name;
+        QString method;
+        QVariantList arguments;
+        QString quote;  // what the reply must contain
+    } cases[] = {
+        {"button", "SetMapping", {huge, c, QStringList{}, ok}, cutHuge},
+        {"key", "SetMapping", {a, huge, QStringList{}, ok}, cutHuge},
+        {"modifier", "SetMapping", {a, c, QStringList{huge}, ok}, cutHuge},
+        {"behaviour", "SetMapping", {a, c, QStringList{}, huge}, cutHuge},
+        {"RemoveMapping's button", "RemoveMapping", {huge}, cutHuge},
+        {"a million modifiers",
+         "SetMapping",
+         {a, c, QStringList(1000000, QStringLiteral("ctrl")), ok},
+         QStringLiteral("1000000 modifiers: at most 4")},
+        {"five modifiers",
+         "SetMapping",
+         {a, c, QStringList{"ctrl", "shift", "alt", "super", "ctrl"}, ok},
+         QStringLiteral("5 modifiers: at most 4")},
+        {"64 characters, quoted whole", "SetMapping", {longest, c, QStringList{}, ok}, "'" + longest + "'"},
+        {"65 characters, cut",
+         "SetMapping",
+         {longest + 'z', c, QStringList{}, ok},
+         "'" + longest + "…' (65 characters)"},
+        {"a line break", "RemoveMapping", {QStringLiteral("button\nA")}, QStringLiteral("'button\uFFFDA'")},
+    };
+    const QList<ButtonMapping> before = store.mappings();
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        const QDBusMessage reply = callControl(refused.method, refused.arguments);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_LT(reply.errorMessage().size(), 300) << reply.errorMessage().left(300).toStdString();
+        EXPECT_TRUE(reply.errorMessage().contains(refused.quote))
+            << reply.errorMessage().left(300).toStdString();
+        EXPECT_FALSE(reply.errorMessage().contains(QLatin1Char('\n')));
+    }
+    EXPECT_EQ(store.mappings(), before);
+    // The longest value taken is still taken.
+    ASSERT_EQ(callControl(QStringLiteral("SetMapping"),
+                          {QStringLiteral("rightThumbstick"), QStringLiteral("mouse-middle"),
+                           QStringList{"ctrl", "shift", "alt", "super"}, QStringLiteral("hold")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+}
+
 TEST_F(ControlServiceTest, ThePropertiesAreReadOnlyAndTheObjectLeavesWithTheService) {
     const QDBusMessage set = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
                                   {control_interface::interfaceName(), QStringLiteral("Enabled"),

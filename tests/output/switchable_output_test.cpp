@@ -82,6 +82,32 @@ TEST_F(SwitchableOutputTest, AModifierAndAMouseButtonHeldAcrossTheSwitchGoUpOnTh
     EXPECT_EQ(newBackend.events().front().button, MouseButton::middle);
 }
 
+// The hot key follows the modifiers held down: each change of that set is told once, in order, also across
+// a switch, and nothing once the watch has gone.
+TEST_F(SwitchableOutputTest, AModifierWatchHearsEachChangeOfTheModifiersHeldDown) {
+    std::vector<std::uint8_t> heard;
+    auto watch = std::make_unique<SwitchableInputOutput::ModifierWatch>(
+        output, [&](KeyModifiers held) { heard.push_back(held.bits()); });
+    const auto ctrl = KeyModifiers().with(KeyModifier::ctrl);
+    const auto ctrlAlt = ctrl.with(KeyModifier::alt);
+
+    ASSERT_TRUE(output.modifierDown(KeyModifier::ctrl));
+    ASSERT_TRUE(output.keyDown(KeyboardKey::c));
+    ASSERT_TRUE(output.modifierDown(KeyModifier::alt));
+    switchToNew();
+    ASSERT_TRUE(output.modifierUp(KeyModifier::alt));
+    ASSERT_TRUE(output.keyUp(KeyboardKey::c));
+    ASSERT_TRUE(output.mouseButtonDown(MouseButton::left));
+    ASSERT_TRUE(output.modifierUp(KeyModifier::ctrl));
+    EXPECT_TRUE(output.modifierUp(KeyModifier::ctrl)) << "an up of nothing held changes nothing";
+    EXPECT_EQ(heard, (std::vector<std::uint8_t>{ctrl.bits(), ctrlAlt.bits(), ctrl.bits(), 0}));
+
+    watch.reset();
+    ASSERT_TRUE(output.modifierDown(KeyModifier::shift));
+    ASSERT_TRUE(output.modifierUp(KeyModifier::shift));
+    EXPECT_EQ(heard.size(), 4u);
+}
+
 TEST_F(SwitchableOutputTest, EveryOtherOperationGoesToTheBackendOfTheMoment) {
     auto xwayland = std::make_unique<FakeInputOutput>(&oldBackend);
     xwayland->reachValue = InputReach::x11WindowsOnly;

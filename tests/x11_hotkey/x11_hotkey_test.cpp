@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 // Xlib last: its macros (None, Bool, Status) clash with names in the headers above.
@@ -83,6 +84,26 @@ private:
     DisplayPtr m_display;
 };
 
+// Whether another client may grab M with `modifiers` on the root window now; its grab is let go at once.
+bool isFreeForAnotherClient(unsigned int modifiers) {
+    static int lastError = 0;
+    const DisplayPtr other(XOpenDisplay(nullptr));
+    Display* display = other.get();
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
+        lastError = error->error_code;
+        return 0;
+    });
+    lastError = 0;
+    const KeyCode m = XKeysymToKeycode(display, XK_m);
+    XGrabKey(display, m, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
+    XSync(display, False);
+    const bool free = lastError == 0;
+    XUngrabKey(display, m, modifiers, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return free;
+}
+
 class X11HotkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -134,6 +155,110 @@ TEST_F(X11HotkeyTest, EachPressRunsTheActionOnceAlsoWithNumLockAndCapsLockOn) {
     keyboard.key(XK_Shift_L, false);
     processEventsFor(200ms);
     EXPECT_EQ(presses, 4);
+}
+
+// A hold of ours that keeps Ctrl (or Alt) down adds it to the server's modifier state: while the output says
+// so, the combination is also taken with it, in every lock variant. The user's own Ctrl + Super + Shift + M
+// stays free at all other times, for whichever program wants it.
+TEST_F(X11HotkeyTest, WhileOurOwnHoldKeepsCtrlOrAltDownTheHotKeyStillFiresOnce) {
+    HotkeyManager manager(*service);
+    int presses = 0;
+    std::function<void()> onPress;
+    manager.registerHotkey([&] {
+        ++presses;
+        if (onPress) {
+            onPress();
+        }
+    });
+    const unsigned int combination = Mod4Mask | ShiftMask;
+    const unsigned int locks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+    // Which of the extra modifier sets another client finds taken, in every lock variant.
+    const auto takenWith = [&](unsigned int extra) {
+        int taken = 0;
+        for (const unsigned int lock : locks) {
+            taken += isFreeForAnotherClient(combination | extra | lock) ? 0 : 1;
+        }
+        return taken;
+    };
+
+    // The user's own Ctrl with the combination is not ours.
+    keyboard.key(XK_Control_L, true);
+    keyboard.pressHotkey();
+    processEventsFor(100ms);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(takenWith(ControlMask), 0);
+
+    // Our hold's Ctrl, as the output reports it.
+    manager.ownModifiersChanged(KeyModifiers().with(KeyModifier::ctrl));
+    processEventsFor(50ms);
+    EXPECT_EQ(takenWith(ControlMask), 4);
+    EXPECT_EQ(takenWith(Mod1Mask), 0);
+    keyboard.pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
+    keyboard.tap(XK_Num_Lock);
+    keyboard.pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return presses == 2; }));
+    keyboard.tap(XK_Num_Lock);
+    keyboard.tap(XK_m);
+    processEventsFor(100ms);
+    EXPECT_EQ(presses, 2) << "M alone, under our Ctrl, is not the hot key";
+
+    // Ctrl and Alt: every mix of the two, four lock variants each (twelve grabs beside the four of the
+    // combination itself).
+    manager.ownModifiersChanged(KeyModifiers().with(KeyModifier::ctrl).with(KeyModifier::alt));
+    processEventsFor(50ms);
+    EXPECT_EQ(takenWith(ControlMask) + takenWith(Mod1Mask) + takenWith(ControlMask | Mod1Mask), 12);
+    keyboard.key(XK_Alt_L, true);
+    keyboard.pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return presses == 3; }));
+    keyboard.key(XK_Alt_L, false);
+
+    // The hot key ends our hold while M is still down (mapping off lets go of Ctrl): that press still
+    // comes up, and the next press of the combination alone fires.
+    onPress = [&] {
+        keyboard.key(XK_Control_L, false);
+        manager.ownModifiersChanged({});
+    };
+    keyboard.pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return presses == 4; }));
+    onPress = nullptr;
+    processEventsFor(50ms);
+    EXPECT_EQ(takenWith(ControlMask) + takenWith(Mod1Mask) + takenWith(ControlMask | Mod1Mask), 0);
+    keyboard.pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return presses == 5; }));
+    keyboard.tap(XK_m);
+    processEventsFor(100ms);
+    EXPECT_EQ(presses, 5);
+}
+
+// Another client holding the combination with Ctrl keeps it: the hot key registers as before, and while
+// our hold keeps Ctrl down that press is theirs.
+TEST_F(X11HotkeyTest, AnotherClientsGrabWithCtrlStaysTheirsAndTheHotKeyStillRegisters) {
+    Display* other = keyboard.display();
+    const KeyCode m = XKeysymToKeycode(other, XK_m);
+    const unsigned int withCtrl = Mod4Mask | ShiftMask | ControlMask;
+    XGrabKey(other, m, withCtrl, DefaultRootWindow(other), True, GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+
+    CapturedStdout out;
+    HotkeyManager manager(*service);
+    int presses = 0;
+    manager.ownModifiersChanged(KeyModifiers().with(KeyModifier::ctrl));
+    processEventsFor(50ms);
+    manager.registerHotkey([&] { ++presses; });
+    EXPECT_EQ(out.lines(), QStringList{QStringLiteral("✅ 热键已注册: Super + Shift + M")});
+    keyboard.key(XK_Control_L, true);
+    keyboard.pressHotkey();
+    keyboard.key(XK_Control_L, false);
+    processEventsFor(100ms);
+    EXPECT_EQ(presses, 0);
+
+    XUngrabKey(other, m, withCtrl, DefaultRootWindow(other));
+    XSync(other, False);
+    manager.ownModifiersChanged({});
+    processEventsFor(50ms);
+    keyboard.pressHotkey();
+    EXPECT_TRUE(waitUntil([&] { return presses == 1; }));
 }
 
 TEST_F(X11HotkeyTest, HoldingTheCombinationIsOnePressDespiteKeyRepeat) {

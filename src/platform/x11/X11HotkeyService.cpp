@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,15 @@ namespace {
 // CapsLock is on.
 constexpr std::array<std::uint16_t, 4> lockVariants = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                        XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+
+// Every non-empty mask made of bits of `extra`.
+std::vector<std::uint16_t> nonEmptySubsetsOf(std::uint16_t extra) {
+    std::vector<std::uint16_t> subsets;
+    for (std::uint16_t subset = extra; subset != 0; subset = (subset - 1) & extra) {
+        subsets.push_back(subset);
+    }
+    return subsets;
+}
 
 std::uint16_t x11Modifiers(std::uint32_t modifiers) {
     std::uint16_t mask = 0;
@@ -88,6 +98,21 @@ public:
         m_onPress = nullptr;
     }
 
+    void setOwnModifiers(std::uint32_t modifiers) override {
+        const std::uint16_t own = x11Modifiers(modifiers);
+        if (own == m_ownModifiers) {
+            return;
+        }
+        if (!m_isGrabbed) {
+            m_ownModifiers = own;
+            return;
+        }
+        ungrabOwnVariants();
+        m_ownModifiers = own;
+        grabOwnVariants();
+        xcb_flush(m_connection.get());
+    }
+
 private:
     bool connect() {
         if (m_connection && !xcb_connection_has_error(m_connection.get())) {
@@ -134,7 +159,33 @@ private:
         return std::nullopt;
     }
 
-    // Grabs every lock variant; the X error code of the first refused one, or 0.
+    // The modifiers our own output adds that the combination does not have already.
+    std::uint16_t ownExtra() const { return m_ownModifiers & ~m_modifiers; }
+
+    // The combination with some of our own held modifiers added, in every lock variant. Not checked: one
+    // that another client holds stays theirs (its error arrives as an event, which handle() passes over),
+    // and the hot key then does not fire while that modifier is held, as without these grabs.
+    void grabOwnVariants() {
+        for (const std::uint16_t own : nonEmptySubsetsOf(ownExtra())) {
+            for (const std::uint16_t variant : lockVariants) {
+                xcb_grab_key(m_connection.get(), 1, m_root, m_modifiers | own | variant, m_keycode,
+                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            }
+        }
+    }
+
+    // Releasing a passive grab leaves a press it has already taken to its own release, so a hot key that
+    // ends our holds still sees its key come up.
+    void ungrabOwnVariants() {
+        for (const std::uint16_t own : nonEmptySubsetsOf(ownExtra())) {
+            for (const std::uint16_t variant : lockVariants) {
+                xcb_ungrab_key(m_connection.get(), m_keycode, m_root, m_modifiers | own | variant);
+            }
+        }
+    }
+
+    // Grabs every lock variant; the X error code of the first refused one, or 0. Then the variants with
+    // our own held modifiers.
     int grab() {
         std::array<xcb_void_cookie_t, lockVariants.size()> cookies{};
         for (std::size_t i = 0; i < lockVariants.size(); ++i) {
@@ -151,6 +202,10 @@ private:
         }
         m_isGrabbed = true;
         m_isKeyDown = false;
+        if (status == 0) {
+            grabOwnVariants();
+            xcb_flush(m_connection.get());
+        }
         return status;
     }
 
@@ -159,6 +214,7 @@ private:
         for (const std::uint16_t variant : lockVariants) {
             xcb_ungrab_key(m_connection.get(), m_keycode, m_root, m_modifiers | variant);
         }
+        ungrabOwnVariants();
         xcb_flush(m_connection.get());
         m_isGrabbed = false;
     }
@@ -208,6 +264,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     xcb_keycode_t m_keycode = 0;
     std::uint16_t m_modifiers = 0;
+    std::uint16_t m_ownModifiers = 0;  // X modifiers our own output holds down
     bool m_isGrabbed = false;
     bool m_isKeyDown = false;
     std::optional<xcb_timestamp_t> m_lastReleaseTime;
