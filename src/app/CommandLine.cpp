@@ -63,6 +63,13 @@ const std::vector<Verb>& verbs() {
         {QCommandLineOption(QStringLiteral("status"),
                             QStringLiteral("Print whether mapping is on and which controller is attached.")),
          Request::status},
+        {QCommandLineOption(
+             QStringLiteral("release"),
+             QStringLiteral(
+                 "Let go of the keys, modifiers and mouse buttons that a Zandrel killed on this display "
+                 "(SIGKILL) left held, as the next start does; without starting. Needs the display. "
+                 "Leaves a running Zandrel's holds alone.")),
+         Request::release},
     };
     return table;
 }
