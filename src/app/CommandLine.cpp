@@ -40,7 +40,8 @@ const QCommandLineOption unmapOption(QStringLiteral("unmap"),
                                      QStringLiteral("Leave a button of the running Zandrel unmapped."),
                                      QStringLiteral("BUTTON"));
 
-// The verbs sent to the running instance, in the order the help lists them.
+// The verbs without a value: those sent to the running instance, then --release, in the order the help
+// lists them.
 struct Verb {
     QCommandLineOption option;
     Request request;

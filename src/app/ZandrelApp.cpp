@@ -54,7 +54,7 @@ ZandrelApp::ZandrelApp(StartOptions options)
       m_output(startup_trace::timed(
           "output backend",
           [this] { return chooseInputOutput(m_session, [this] { m_displayLoss.report(); }); })),
-      m_heldRecorder(startup_trace::timed("record of what is held", &startHeldRecord)),
+      m_heldRecorder(startHeldRecord()),
       m_keyboard(m_output, m_localization),
       m_signalRelease(m_signals,
                       [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); }),

@@ -168,6 +168,14 @@ TEST_F(HeldRecordProgram, ACleanExitLeavesNoRecordAndReleaseLeavesARunningInstan
     EXPECT_FALSE(QFile::exists(recordPath()));
 }
 
+TEST_F(HeldRecordProgram, ReleaseNeedsTheDisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    const Command release = runZandrel({QStringLiteral("--release")}, environment);
+    EXPECT_EQ(release.exitCode, 1);
+    EXPECT_EQ(release.output, QStringLiteral("❌ 没有 X 显示 (DISPLAY 未设置): 无法松开按键\n"));
+}
+
 // A record that is not one: ignored with one line (and removed), nothing let go of, here a Ctrl that
 // another X client holds on the same server.
 TEST_F(HeldRecordProgram, ARecordThatCannotBeTrustedIsIgnoredWithOneLine) {
