@@ -40,7 +40,8 @@ const QCommandLineOption unmapOption(QStringLiteral("unmap"),
                                      QStringLiteral("Leave a button of the running Zandrel unmapped."),
                                      QStringLiteral("BUTTON"));
 
-// The verbs sent to the running instance, in the order the help lists them.
+// The verbs without a value: those sent to the running instance, then --release, in the order the help
+// lists them.
 struct Verb {
     QCommandLineOption option;
     Request request;
@@ -63,6 +64,13 @@ const std::vector<Verb>& verbs() {
         {QCommandLineOption(QStringLiteral("status"),
                             QStringLiteral("Print whether mapping is on and which controller is attached.")),
          Request::status},
+        {QCommandLineOption(
+             QStringLiteral("release"),
+             QStringLiteral(
+                 "Let go of the keys, modifiers and mouse buttons that a Zandrel killed on this display "
+                 "(SIGKILL) left held, as the next start does; without starting. Needs the display. "
+                 "Leaves a running Zandrel's holds alone.")),
+         Request::release},
     };
     return table;
 }

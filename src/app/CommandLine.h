@@ -9,7 +9,7 @@
 
 // What the command line asks for. Only a start opens a window and needs a display; every other request is
 // answered without one: help, version, a usage error or a bad value, a verb for the running instance,
-// autostart.
+// autostart, and --release (which needs the display but starts nothing).
 struct CommandLine {
     enum class Request {
         start,         // no verb: start the program (or hand over to the one running)
@@ -23,6 +23,7 @@ struct CommandLine {
         show,          // --show
         quit,          // --quit
         status,        // --status
+        release,       // --release
         map,           // --map BUTTON=KEY[+MODIFIER...] [--hold]
         unmap,         // --unmap BUTTON
         autostartOn,   // --autostart on

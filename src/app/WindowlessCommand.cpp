@@ -5,7 +5,10 @@
 #include "app/ControlClient.h"
 #include "app/Version.h"
 #include "controller/EventLogText.h"
+#include "output/HeldRecordMessages.h"
+#include "output/LeftoverHolds.h"
 #include "platform/PrintLine.h"
+#include "platform/x11/XTestOutput.h"
 
 #include <QCoreApplication>
 
@@ -102,6 +105,18 @@ int setAutostart(bool on) {
     return kDone;
 }
 
+// What a killed Zandrel left held on this display, let go of as a start would.
+int releaseLeftovers() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        printLine(held_record_messages::noDisplay());
+        return kFailed;
+    }
+    // Without a runtime directory no Zandrel kept a record: nothing to let go of.
+    const std::optional<HeldRecordFile> file = HeldRecordFile::forThisSession();
+    return file ? releaseLeftoverHolds(*file, LeftoverRequest::onRequest, &createXTestStuckInputRelease)
+                : kDone;
+}
+
 }  // namespace
 
 int runWindowlessCommand(const CommandLine& commandLine) {
@@ -134,6 +149,8 @@ int runWindowlessCommand(const CommandLine& commandLine) {
             return quit();
         case Request::status:
             return printStatus();
+        case Request::release:
+            return releaseLeftovers();
         case Request::map:
             return call(QStringLiteral("SetMapping"), mappingArguments(commandLine));
         case Request::unmap:

@@ -4,11 +4,14 @@
 #include "app/HotkeyChoice.h"
 #include "app/InputOutputChoice.h"
 #include "app/StartupTrace.h"
+#include "output/LeftoverHolds.h"
 #include "platform/ApplicationId.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PrintLine.h"
+#include "platform/ProcessStart.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
+#include "platform/x11/XTestOutput.h"
 #include "resources/InstalledFiles.h"
 #include "ui/AfterFirstFrame.h"
 #include "ui/ContentView.h"
@@ -19,9 +22,22 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kUinputPath = QStringLiteral("/dev/uinput");
+
+// Lets go of what a killed Zandrel left held on this display, then keeps the record of this one's holds.
+std::unique_ptr<HeldRecorder> startHeldRecord() {
+    const std::optional<HeldRecordFile> file = HeldRecordFile::forThisSession();
+    if (!file) {
+        return nullptr;
+    }
+    releaseLeftoverHolds(*file, LeftoverRequest::atStart, &createXTestStuckInputRelease);
+    const pid_t pid = getpid();
+    return std::make_unique<HeldRecorder>(*file, HeldRecord::Owner{pid, processStartTime(pid).value_or(0)});
+}
 
 }  // namespace
 
@@ -38,6 +54,7 @@ ZandrelApp::ZandrelApp(StartOptions options)
       m_output(startup_trace::timed(
           "output backend",
           [this] { return chooseInputOutput(m_session, [this] { m_displayLoss.report(); }); })),
+      m_heldRecorder(startHeldRecord()),
       m_keyboard(m_output, m_localization),
       m_signalRelease(m_signals,
                       [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); }),
@@ -61,6 +78,12 @@ ZandrelApp::ZandrelApp(StartOptions options)
       m_model({m_controllerManager, m_mappingStore, m_keyboard, m_hotkeyManager, m_menuBarManager,
                &ZandrelApp::quit}),
       m_control(m_model, m_controllerManager) {
+    if (m_heldRecorder) {
+        m_keyboard.held().recordLastingWith(
+            [recorder = m_heldRecorder.get()](const std::vector<OutputTarget>& held) {
+                recorder->update(held);
+            });
+    }
     startup_trace::step("managers, store and control interface");
     // The desktop entry's name: the Wayland app id, and how desktops match the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZANDREL_APP_ID));

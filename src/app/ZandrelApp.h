@@ -8,6 +8,7 @@
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
+#include "output/HeldRecorder.h"
 #include "output/KeyboardSimulator.h"
 #include "output/SwitchableInputOutput.h"
 #include "platform/ControllerServices.h"
@@ -79,6 +80,7 @@ private:
     startup_trace::Step m_settingsRead{"settings and interface language"};
     std::unique_ptr<ControllerServices> m_controllers;
     SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
+    std::unique_ptr<HeldRecorder> m_heldRecorder;  // what the holds have down; none without a display
     KeyboardSimulator m_keyboard;
     SignalRelease m_signalRelease;  // a second signal or Ctrl-Z lets go of what it holds
     QtFileSystemProbe m_files;

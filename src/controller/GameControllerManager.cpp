@@ -17,7 +17,7 @@ namespace msg = controller_messages;
 GameControllerManager::GameControllerManager(ControllerManagerServices services, QObject* parent)
     : QObject(parent),
       m_services(services),
-      m_joystickMouseController(new JoystickMouseController(services.output, this)),
+      m_joystickMouseController(new JoystickMouseController(services.output, services.keyboard.held(), this)),
       m_poller([this](GamepadButton button) { handlePolledPress(button); }) {
     connect(&m_eventLog, &EventLog::changed, this, &GameControllerManager::debugLogsChanged);
     m_poller.table().publish(DispatchSnapshot::of({}, m_services.localization.currentLanguage()));

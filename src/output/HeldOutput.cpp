@@ -4,16 +4,29 @@
 
 #include <algorithm>
 
-HeldOutput::Holder HeldOutput::newHolder() {
+HeldOutput::Holder HeldOutput::newHolder(Lasting lasting) {
     std::lock_guard lock(m_mutex);
-    return ++m_lastHolder;
+    ++m_lastHolder;
+    if (lasting == Lasting::yes) {
+        m_lastingHolders.push_back(m_lastHolder);
+    }
+    return m_lastHolder;
+}
+
+void HeldOutput::recordLastingWith(std::function<void(const std::vector<OutputTarget>&)> record) {
+    std::lock_guard lock(m_mutex);
+    m_record = std::move(record);
+    m_recorded.clear();
+    recordLocked();
 }
 
 bool HeldOutput::press(OutputTarget target, Holder holder) {
     std::lock_guard lock(m_mutex);
     const bool alreadyDown = isHeldLocked(target);
     m_holds.push_back({target, holder});
-    return alreadyDown || post(target, true);
+    const bool posted = alreadyDown || post(target, true);
+    recordLocked();
+    return posted;
 }
 
 std::optional<bool> HeldOutput::release(OutputTarget target, Holder holder) {
@@ -25,7 +38,14 @@ std::optional<bool> HeldOutput::release(OutputTarget target, Holder holder) {
         return std::nullopt;
     }
     m_holds.erase(hold);
-    return isHeldLocked(target) || post(target, false);
+    if (std::none_of(m_holds.begin(), m_holds.end(),
+                     [holder](const Hold& held) { return held.holder == holder; })) {
+        // Its last thing let go of: a holder is never used again once it has let go.
+        std::erase(m_lastingHolders, holder);
+    }
+    const bool posted = isHeldLocked(target) || post(target, false);
+    recordLocked();
+    return posted;
 }
 
 void HeldOutput::releaseAll() {
@@ -52,6 +72,26 @@ void HeldOutput::releaseAllLocked() {
         const OutputTarget target = m_holds.back().target;
         std::erase_if(m_holds, [&](const Hold& held) { return held.target == target; });
         post(target, false);
+    }
+    m_lastingHolders.clear();
+    recordLocked();
+}
+
+void HeldOutput::recordLocked() {
+    if (!m_record) {
+        return;
+    }
+    std::vector<OutputTarget> lasting;
+    for (const Hold& held : m_holds) {
+        const bool isLasting = std::find(m_lastingHolders.begin(), m_lastingHolders.end(), held.holder) !=
+                               m_lastingHolders.end();
+        if (isLasting && std::find(lasting.begin(), lasting.end(), held.target) == lasting.end()) {
+            lasting.push_back(held.target);
+        }
+    }
+    if (lasting != m_recorded) {
+        m_recorded = lasting;
+        m_record(m_recorded);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "output/JoystickMouseController.h"
 
+#include "output/HeldOutput.h"
 #include "output/OutputMessages.h"
 #include "output/StickMath.h"
 #include "platform/InputOutput.h"
@@ -24,8 +25,8 @@ void store(JoystickMouseController* owner, std::atomic<T>& setting, T value, Sig
 
 }  // namespace
 
-JoystickMouseController::JoystickMouseController(InputOutput& output, QObject* parent)
-    : QObject(parent), m_output(output), m_lastLogTime(Clock::now()) {}
+JoystickMouseController::JoystickMouseController(InputOutput& output, HeldOutput& held, QObject* parent)
+    : QObject(parent), m_output(output), m_held(held), m_lastLogTime(Clock::now()) {}
 
 JoystickMouseController::~JoystickMouseController() {
     stop();
@@ -152,8 +153,12 @@ void JoystickMouseController::handleClick(const std::shared_ptr<GamepadProfile>&
     m_countedPresses = presses;
     m_lastLeftThumbstickPressed = pressed;
     for (; clicks > 0; --clicks) {
-        // The line reports a click made: when none could be made, the failure stays silent.
-        if (m_output.leftClick()) {
+        // The line reports a click made: when none could be made, the failure stays silent. While a hold
+        // has the button down, the click is part of that press and posts nothing.
+        const HeldOutput::Holder click = m_held.newHolder();
+        const bool down = m_held.press(MouseButton::left, click);
+        const bool up = m_held.release(MouseButton::left, click).value_or(true);
+        if (down && up) {
             printLine(msg::leftStickClicked());
         }
     }

@@ -10,11 +10,14 @@
 #include <memory>
 #include <mutex>
 
+class HeldOutput;
 class InputOutput;
 class PeriodicThread;
 
 // The sticks as a mouse: the left stick moves the pointer, pressing it (L3) clicks, once per press however
-// short (the ticks count the backend's presses), the right stick scrolls. A tick every 16 ms on a thread
+// short (the ticks count the backend's presses), the right stick scrolls. A click presses and lets go of
+// the left button through `held`, as a holder of its own: while a hold has the button down, a click
+// neither lets go of it nor leaves the hold's release without its press. A tick every 16 ms on a thread
 // of its own while running. start(), stop(), setup() and the
 // setters are called on the main thread; the ticks read the four settings (atomics) and the profile.
 class JoystickMouseController : public QObject {
@@ -26,7 +29,8 @@ class JoystickMouseController : public QObject {
     Q_PROPERTY(float deadzone READ deadzone WRITE setDeadzone NOTIFY deadzoneChanged)
 
 public:
-    explicit JoystickMouseController(InputOutput& output, QObject* parent = nullptr);
+    // `held` is the keyboard simulator's (everything the program holds), on `output`.
+    JoystickMouseController(InputOutput& output, HeldOutput& held, QObject* parent = nullptr);
     // Performs stop() (with its message).
     ~JoystickMouseController() override;
 
@@ -69,7 +73,8 @@ private:
     void handleClick(const std::shared_ptr<GamepadProfile>& gamepad);
     void scroll(StickPosition right);
 
-    InputOutput& m_output;
+    InputOutput& m_output;  // the pointer and the wheel
+    HeldOutput& m_held;     // the clicks; thread-safe by its contract
 
     // Written by the setters on the main thread, read whole by the ticks at the moment of use.
     std::atomic<bool> m_isEnabled{false};

@@ -247,7 +247,7 @@ bool KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold,
         return false;
     }
     printLine(msg::holdStarting(actionName(action, m_language)));
-    const HeldOutput::Holder holder = m_held.newHolder();
+    const HeldOutput::Holder holder = m_held.newHolder(HeldOutput::Lasting::yes);
     printDownLines(pressChord(action, holder));
     m_holds.push_back({hold, action, holder});
     return true;

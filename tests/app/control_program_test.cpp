@@ -296,9 +296,9 @@ TEST(ControlProgram, HelpVersionAndUsageErrorsNeedNoDisplay) {
     const Finished help = zandrel({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("Usage: "))) << qPrintable(help.out);
-    for (const char* option :
-         {"--help", "--version", "--menu-bar", "--toggle", "--enable", "--disable", "--show", "--quit",
-          "--status", "--map <BUTTON=KEY>", "--hold", "--unmap <BUTTON>", "--autostart <on|off>"}) {
+    for (const char* option : {"--help", "--version", "--menu-bar", "--toggle", "--enable", "--disable",
+                               "--show", "--quit", "--status", "--release", "--map <BUTTON=KEY>", "--hold",
+                               "--unmap <BUTTON>", "--autostart <on|off>"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Finished version = zandrel({"--version"});
@@ -310,6 +310,7 @@ TEST(ControlProgram, HelpVersionAndUsageErrorsNeedNoDisplay) {
         {"-x"},
         {"stray"},
         {"--toggle", "--status"},
+        {"--release", "--quit"},
         {"--autostart"},
         {"--autostart", "maybe"},
         {"--menu-bar", "--toggle"},

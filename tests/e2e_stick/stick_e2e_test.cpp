@@ -1,6 +1,7 @@
 // Stick control end to end: an SDL virtual controller drives the controller, XTest posts to the X server,
 // and a separate X client reads back the pointer and receives the clicks and wheel buttons.
 
+#include "output/HeldOutput.h"
 #include "output/JoystickMouseController.h"
 #include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -68,7 +70,8 @@ protected:
         profile = observer.connected->extendedGamepad();
         ASSERT_TRUE(profile);
         created = std::chrono::steady_clock::now();
-        controller = std::make_unique<JoystickMouseController>(*output);
+        held = std::make_unique<HeldOutput>(*output);
+        controller = std::make_unique<JoystickMouseController>(*output, *held);
         controller->setup(profile);
         receiver.warpPointer({800, 600});
         receiver.settle();
@@ -112,6 +115,14 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return output->tally().scrolls >= target; }, 10s));
     }
 
+    // The left-button ups the controller posted (one per click).
+    int leftButtonUps() const {
+        const auto events = output->events();
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [](const auto& event) {
+            return event.kind == FakeInputOutput::Kind::mouseUp && event.button == MouseButton::left;
+        }));
+    }
+
     // XTest only flushes, so the server may handle the last motion a moment later.
     Point pointerOnceAt(Point expected) {
         const auto deadline = std::chrono::steady_clock::now() + 2s;
@@ -126,6 +137,7 @@ protected:
     XKeyReceiver receiver;
     std::unique_ptr<InputOutput> backend = createXTestOutput();
     std::unique_ptr<FakeInputOutput> output;
+    std::unique_ptr<HeldOutput> held;  // the program's one record of what is down, shared with the holds
     FirstController observer;
     std::unique_ptr<ControllerServices> services;
     std::unique_ptr<SdlVirtualPad> pad;
@@ -185,8 +197,39 @@ TEST_F(StickEndToEnd, HoldingL3ClicksOnceAndPressingAgainClicksAgain) {
     receiver.settle();
     EXPECT_EQ(buttonEvents(receiver, Type::buttonPress, 1), 2u);
     EXPECT_EQ(buttonEvents(receiver, Type::buttonRelease, 1), 2u);
-    EXPECT_EQ(output->tally().clicks, 2);
+    EXPECT_EQ(leftButtonUps(), 2);
     EXPECT_EQ(out.lines().count(kClicked), 2);
+}
+
+// A hold of the left button (a mapping's, through the same record of what is down) and L3 clicks during it:
+// the button stays down for the hold, and the hold's release is the one up.
+TEST_F(StickEndToEnd, AnL3ClickDuringAHoldOfTheLeftButtonLeavesItHeldUntilTheHoldEnds) {
+    setStick(false, 0.0f, 0.2f);
+    controller->start();
+    waitForTicks(3);
+    const HeldOutput::Holder hold = held->newHolder();
+    ASSERT_TRUE(held->press(MouseButton::left, hold));
+    ASSERT_TRUE(receiver.waitForEvents(Type::buttonPress, 1));
+
+    for (int click = 0; click < 2; ++click) {
+        setL3(true);
+        waitForTicks(5);
+        setL3(false);
+        waitForTicks(5);
+    }
+    drainOutput();
+    EXPECT_EQ(buttonEvents(receiver, Type::buttonRelease, 1), 0u) << "a click let go of the held button";
+    EXPECT_TRUE(receiver.pointerButtonsDown() & 1u) << "the server no longer has the button down";
+
+    ASSERT_EQ(held->release(MouseButton::left, hold), std::optional<bool>(true));
+    ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, 1));
+    controller->stop();
+    drainOutput();
+    EXPECT_EQ(buttonEvents(receiver, Type::buttonPress, 1), 1u);
+    EXPECT_EQ(buttonEvents(receiver, Type::buttonRelease, 1), 1u);
+    EXPECT_EQ(receiver.pointerButtonsDown() & 1u, 0u);
+    // Down once, up once: nothing posted for a button that was not down.
+    EXPECT_EQ(leftButtonUps(), 1);
 }
 
 TEST_F(StickEndToEnd, EveryShortL3PressClicksOnceThoughShorterThanATick) {
@@ -208,7 +251,7 @@ TEST_F(StickEndToEnd, EveryShortL3PressClicksOnceThoughShorterThanATick) {
     receiver.settle();
     EXPECT_EQ(buttonEvents(receiver, Type::buttonPress, 1), static_cast<std::size_t>(kPresses));
     EXPECT_EQ(buttonEvents(receiver, Type::buttonRelease, 1), static_cast<std::size_t>(kPresses));
-    EXPECT_EQ(output->tally().clicks, kPresses);
+    EXPECT_EQ(leftButtonUps(), kPresses);
     EXPECT_EQ(out.lines().count(kClicked), kPresses);
 }
 

@@ -1,3 +1,4 @@
+#include "output/HeldOutput.h"
 #include "output/JoystickMouseController.h"
 #include "support/FakeControllers.h"
 #include "support/FakeInputOutput.h"
@@ -56,8 +57,9 @@ qsizetype linesStartingWith(CapturedStdout& out, const QString& prefix) {
 
 struct StickRig {
     FakeInputOutput io;
+    HeldOutput held{io};
     std::shared_ptr<FakeGamepadProfile> gamepad = std::make_shared<FakeGamepadProfile>();
-    JoystickMouseController controller{io};
+    JoystickMouseController controller{io, held};
     StickRig() { controller.setup(gamepad); }
 };
 
@@ -65,7 +67,8 @@ struct StickRig {
 
 TEST(JoystickMouseControllerTest, StartsWithTheDefaultsAndDoesNothingUntilStarted) {
     FakeInputOutput io;
-    JoystickMouseController controller(io);
+    HeldOutput held(io);
+    JoystickMouseController controller(io, held);
     EXPECT_FALSE(controller.isEnabled());
     EXPECT_EQ(controller.sensitivity(), 3.0f);
     EXPECT_EQ(controller.mouseSensitivity(), 15.0f);
@@ -84,7 +87,8 @@ TEST(JoystickMouseControllerTest, StartsWithTheDefaultsAndDoesNothingUntilStarte
 
 TEST(JoystickMouseControllerTest, SettersStoreAndSignalChanges) {
     FakeInputOutput io;
-    JoystickMouseController controller(io);
+    HeldOutput held(io);
+    JoystickMouseController controller(io, held);
     QSignalSpy enabled(&controller, &JoystickMouseController::isEnabledChanged);
     QSignalSpy scroll(&controller, &JoystickMouseController::sensitivityChanged);
     QSignalSpy mouse(&controller, &JoystickMouseController::mouseSensitivityChanged);
@@ -177,7 +181,8 @@ TEST(JoystickMouseControllerTest, DestructionStops) {
     gamepad->setLeftThumbstick({1.0f, 0.0f});
     CapturedStdout out;
     {
-        JoystickMouseController controller(io);
+        HeldOutput held(io);
+        JoystickMouseController controller(io, held);
         controller.setup(gamepad);
         controller.start();
         ASSERT_TRUE(waitForCount(io, Kind::move, 1));
@@ -275,7 +280,7 @@ TEST(JoystickMouseControllerTest, AnAxisEqualToTheDeadZoneDoesNothing) {
     // A left-stick press lets us see that ticks run while the sticks post nothing.
     rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
     rig.controller.start();
-    ASSERT_TRUE(waitForCount(rig.io, Kind::click, 1));
+    ASSERT_TRUE(waitForCount(rig.io, Kind::mouseUp, 1));
     processEventsFor(200ms);
     rig.controller.stop();
     EXPECT_EQ(countOf(rig.io, Kind::move), 0u);
@@ -337,19 +342,19 @@ TEST(JoystickMouseControllerTest, HoldingL3ClicksOncePerPress) {
     rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
     std::size_t ticks = countOf(rig.io, Kind::scroll);
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, ticks + 30));
-    EXPECT_EQ(countOf(rig.io, Kind::click), 1u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 1u);
     EXPECT_EQ(linesEqual(out, kClicked), 1);
 
     rig.gamepad->setPressed(GamepadButton::leftThumbstick, false);
     ticks = countOf(rig.io, Kind::scroll);
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, ticks + 5));
-    EXPECT_EQ(countOf(rig.io, Kind::click), 1u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 1u);
 
     rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
     ticks = countOf(rig.io, Kind::scroll);
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, ticks + 30));
     rig.controller.stop();
-    EXPECT_EQ(countOf(rig.io, Kind::click), 2u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 2u);
     EXPECT_EQ(linesEqual(out, kClicked), 2);
 }
 
@@ -372,21 +377,51 @@ TEST(JoystickMouseControllerTest, OnlyPressesMadeWhileRunningOnTheProfileClick) 
     rig.controller.stop();
     pressAndRelease(*rig.gamepad, 3);
     runFor(5);
-    EXPECT_EQ(countOf(rig.io, Kind::click), 0u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 0u);
 
     auto other = std::make_shared<FakeGamepadProfile>();
     other->setRightThumbstick({0.0f, 0.5f});
     pressAndRelease(*other, 4);
     rig.controller.setup(other);
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 5));
-    EXPECT_EQ(countOf(rig.io, Kind::click), 0u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 0u);
 
     // Two presses between two ticks: two clicks.
     pressAndRelease(*other, 2);
-    ASSERT_TRUE(waitForCount(rig.io, Kind::click, 2));
+    ASSERT_TRUE(waitForCount(rig.io, Kind::mouseUp, 2));
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 5));
     rig.controller.stop();
-    EXPECT_EQ(countOf(rig.io, Kind::click), 2u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 2u);
+}
+
+// The click and a hold of the left button share the one record of what is down: a click during the hold
+// posts nothing, and the hold's release is the button's one up.
+TEST(JoystickMouseControllerTest, AClickDuringAHoldOfTheLeftButtonPostsNothing) {
+    StickRig rig;
+    rig.gamepad->setRightThumbstick({0.0f, 0.5f});
+    const HeldOutput::Holder hold = rig.held.newHolder();
+    ASSERT_TRUE(rig.held.press(MouseButton::left, hold));
+    rig.controller.start();
+    ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, 2));
+    for (int press = 0; press < 3; ++press) {
+        rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
+        ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 3));
+        rig.gamepad->setPressed(GamepadButton::leftThumbstick, false);
+        ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 3));
+    }
+    EXPECT_EQ(rig.held.release(MouseButton::left, hold), std::optional<bool>(true));
+    // After the hold, a click is a click again.
+    rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
+    ASSERT_TRUE(waitForCount(rig.io, Kind::mouseUp, 2));
+    rig.controller.stop();
+
+    std::vector<Kind> buttons;
+    for (const auto& event : rig.io.events()) {
+        if (event.kind != Kind::scroll && event.kind != Kind::scrollEnd) {
+            buttons.push_back(event.kind);
+        }
+    }
+    EXPECT_EQ(buttons, (std::vector<Kind>{Kind::mouseDown, Kind::mouseUp, Kind::mouseDown, Kind::mouseUp}));
 }
 
 TEST(JoystickMouseControllerTest, AProfileWithoutL3NeverClicks) {
@@ -398,13 +433,14 @@ TEST(JoystickMouseControllerTest, AProfileWithoutL3NeverClicks) {
     rig.controller.start();
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, 20));
     rig.controller.stop();
-    EXPECT_EQ(countOf(rig.io, Kind::click), 0u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 0u);
     EXPECT_EQ(linesEqual(out, kClicked), 0);
 }
 
 TEST(JoystickMouseControllerTest, AnUnreadablePointerEndsTheTickAndAFailedClickStaysSilent) {
     StickRig rig;
     rig.io.failPointer = true;
+    rig.io.failMouseButtons = true;
     rig.gamepad->setRightThumbstick({0.0f, 1.0f});
     rig.gamepad->setPressed(GamepadButton::leftThumbstick, true);
     CapturedStdout out;
@@ -413,9 +449,10 @@ TEST(JoystickMouseControllerTest, AnUnreadablePointerEndsTheTickAndAFailedClickS
     // seen, so the click is not retried while L3 stays down.
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, 10));
     rig.io.failPointer = false;
+    rig.io.failMouseButtons = false;
     const auto scrolls = countOf(rig.io, Kind::scroll);
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, scrolls + 5));
-    EXPECT_EQ(countOf(rig.io, Kind::click), 0u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 0u);
     EXPECT_EQ(linesEqual(out, kClicked), 0);
 
     // Left stick deflected and the pointer unreadable: the tick ends before clicking and scrolling.
@@ -431,9 +468,9 @@ TEST(JoystickMouseControllerTest, AnUnreadablePointerEndsTheTickAndAFailedClickS
 
     // Once the pointer reads again, the press that no tick handled yet clicks.
     rig.io.failPointer = false;
-    ASSERT_TRUE(waitForCount(rig.io, Kind::click, 1));
+    ASSERT_TRUE(waitForCount(rig.io, Kind::mouseUp, 1));
     rig.controller.stop();
-    EXPECT_EQ(countOf(rig.io, Kind::click), 1u);
+    EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 1u);
     EXPECT_EQ(linesEqual(out, kClicked), 1);
 }
 
@@ -483,7 +520,8 @@ TEST(JoystickMouseControllerTest, WithoutAControllerNothingIsPostedAndTheMessage
 TEST(JoystickMouseControllerTest, AConnectedControllerStopsTheMessageAndItsOutputResumes) {
     CapturedStdout out;
     FakeInputOutput io;
-    JoystickMouseController controller(io);
+    HeldOutput held(io);
+    JoystickMouseController controller(io, held);
     controller.start();
     ASSERT_TRUE(waitUntil([&] { return linesEqual(out, kNoController) >= 1; }, 5s));
     auto gamepad = std::make_shared<FakeGamepadProfile>();

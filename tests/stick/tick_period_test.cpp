@@ -1,3 +1,4 @@
+#include "output/HeldOutput.h"
 #include "output/JoystickMouseController.h"
 #include "support/FakeControllers.h"
 #include "support/FakeInputOutput.h"
@@ -16,7 +17,8 @@ TEST(TickPeriod, PrintsTheMedianAndP99IntervalOverTenSeconds) {
     FakeInputOutput io;
     auto gamepad = std::make_shared<FakeGamepadProfile>();
     gamepad->setLeftThumbstick({1.0f, 0.0f});
-    JoystickMouseController controller(io);
+    HeldOutput held(io);
+    JoystickMouseController controller(io, held);
     controller.setup(gamepad);
     {
         testing_support::CapturedStdout quiet;

@@ -33,7 +33,7 @@ bool FakeInputOutput::keyUp(KeyboardKey key) {
     return !m_forwardTo || m_forwardTo->keyUp(key);
 }
 
-// Modifiers and mouse buttons forward and record like keys, without the hold and the failures.
+// Modifiers and mouse buttons forward and record like keys, without the hold; mouse buttons fail on request.
 bool FakeInputOutput::modifierDown(KeyModifier modifier) {
     recordEvent({Kind::modifierDown, KeyboardKey::space, 0, 0, {}, modifier});
     return !m_forwardTo || m_forwardTo->modifierDown(modifier);
@@ -45,11 +45,17 @@ bool FakeInputOutput::modifierUp(KeyModifier modifier) {
 }
 
 bool FakeInputOutput::mouseButtonDown(MouseButton button) {
+    if (failMouseButtons) {
+        return false;
+    }
     recordEvent({Kind::mouseDown, KeyboardKey::space, 0, 0, {}, KeyModifier::ctrl, button});
     return !m_forwardTo || m_forwardTo->mouseButtonDown(button);
 }
 
 bool FakeInputOutput::mouseButtonUp(MouseButton button) {
+    if (failMouseButtons) {
+        return false;
+    }
     recordEvent({Kind::mouseUp, KeyboardKey::space, 0, 0, {}, KeyModifier::ctrl, button});
     return !m_forwardTo || m_forwardTo->mouseButtonUp(button);
 }

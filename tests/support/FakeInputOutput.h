@@ -83,6 +83,7 @@ public:
     std::atomic<bool> failKeyDowns{false};
     std::atomic<int> keyUpsAttempted{0};
     std::atomic<bool> failPointer{false};
+    std::atomic<bool> failMouseButtons{false};  // downs and ups, recording nothing
     std::atomic<int> trustQueries{0};
     std::atomic<int> promptingTrustQueries{0};
 

@@ -101,6 +101,33 @@ XKeyReceiver::Point XKeyReceiver::pointer() {
     return location;
 }
 
+unsigned int XKeyReceiver::pointerButtonsDown() {
+    unsigned int mask = 0;
+    {
+        std::lock_guard lock(m_xMutex);
+        Window root = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        XQueryPointer(m_x->display, DefaultRootWindow(m_x->display), &root, &child, &x, &y, &windowX,
+                      &windowY, &mask);
+    }
+    wake();
+    return (mask & (Button1Mask | Button2Mask | Button3Mask)) / Button1Mask;
+}
+
+bool XKeyReceiver::isKeyDown(unsigned int keycode) {
+    char keys[32] = {};
+    {
+        std::lock_guard lock(m_xMutex);
+        XQueryKeymap(m_x->display, keys);
+    }
+    wake();
+    return keycode < 256 && (static_cast<unsigned char>(keys[keycode / 8]) >> (keycode % 8) & 1u) != 0;
+}
+
 void XKeyReceiver::warpPointer(Point to) {
     {
         std::lock_guard lock(m_xMutex);

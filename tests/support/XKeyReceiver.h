@@ -52,6 +52,10 @@ public:
     // The pointer on the default screen's root window, read with XQueryPointer; moved with XWarpPointer.
     Point pointer();
     void warpPointer(Point to);
+    // What the server has down now: the pointer buttons (bit 0 the left button, 1 the middle, 2 the
+    // right: XQueryPointer's mask) and whether an X keycode is down (XQueryKeymap).
+    unsigned int pointerButtonsDown();
+    bool isKeyDown(unsigned int keycode);
     Point screenSize();
 
     // Gives the input focus back to the receiver's window (after another window took it).

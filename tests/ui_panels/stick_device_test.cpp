@@ -1,5 +1,6 @@
 #include "support/ObjectGraphFixture.h"
 
+#include "output/HeldOutput.h"
 #include "output/JoystickMouseController.h"
 #include "ui/AppTheme.h"
 #include "ui/FramedBox.h"
@@ -26,7 +27,8 @@ protected:
     StickPanelTest() { view.show(); }
     ~StickPanelTest() override { stick.stop(); }
 
-    JoystickMouseController stick{output};
+    HeldOutput held{output};
+    JoystickMouseController stick{output, held};
     JoystickMouseView view{stick, localization};
 };
 
@@ -69,7 +71,8 @@ TEST_F(StickPanelTest, TheSwitchShowsTheSettingsAndStartsAndStopsTheStickOnce) {
 }
 
 TEST_F(ObjectGraphFixture, TheValueFoundWhenThePanelIsBuiltStartsNothing) {
-    JoystickMouseController stick(output);
+    HeldOutput held(output);
+    JoystickMouseController stick(output, held);
     stick.setEnabled(true);
     CapturedStdout out;
     JoystickMouseView view(stick, localization);

@@ -32,6 +32,18 @@ constexpr unsigned int kWheelDown = 5;
 constexpr unsigned int kWheelLeft = 6;
 constexpr unsigned int kWheelRight = 7;
 
+unsigned int coreButton(MouseButton button) {
+    switch (button) {
+        case MouseButton::left:
+            return kLeftButton;
+        case MouseButton::right:
+            return kRightButton;
+        case MouseButton::middle:
+            return kMiddleButton;
+    }
+    return kLeftButton;
+}
+
 class XTestOutput final : public InputOutput {
 public:
     XTestOutput(Display* display, InputReach reach, std::function<void()> onDisplayLost)
@@ -155,18 +167,6 @@ private:
         return posted && !m_lost;
     }
 
-    static unsigned int coreButton(MouseButton button) {
-        switch (button) {
-            case MouseButton::left:
-                return kLeftButton;
-            case MouseButton::right:
-                return kRightButton;
-            case MouseButton::middle:
-                return kMiddleButton;
-        }
-        return kLeftButton;
-    }
-
     bool clickLocked(unsigned int button) {
         const bool down = XTestFakeButtonEvent(m_display, button, True, CurrentTime) != 0;
         const bool up = XTestFakeButtonEvent(m_display, button, False, CurrentTime) != 0;
@@ -202,6 +202,105 @@ private:
     bool m_lost = false;  // the connection is gone
     ScrollNotches m_vertical;
     ScrollNotches m_horizontal;
+};
+
+class XTestStuckInputRelease final : public StuckInputRelease {
+public:
+    explicit XTestStuckInputRelease(Display* display) : m_display(display) {
+        XSetIOErrorExitHandler(m_display, &XTestStuckInputRelease::connectionLost, this);
+    }
+    ~XTestStuckInputRelease() override {
+        // As XTestOutput: a lost connection is left open.
+        if (!m_lost) {
+            XCloseDisplay(m_display);
+        }
+    }
+
+    std::vector<OutputTarget> releaseIfDown(const std::vector<OutputTarget>& targets) override {
+        const Down before = queryDown();
+        std::vector<OutputTarget> wasDown;
+        for (const OutputTarget& target : targets) {
+            if (!m_lost && before.has(target)) {
+                wasDown.push_back(target);
+                post(target);
+            }
+        }
+        // The round trip of the query: the server has handled the releases before it answers.
+        const Down after = queryDown();
+        std::vector<OutputTarget> released;
+        for (const OutputTarget& target : wasDown) {
+            if (!m_lost && !after.has(target)) {
+                released.push_back(target);
+            }
+        }
+        return released;
+    }
+
+private:
+    struct Down {
+        char keys[32] = {};
+        unsigned int buttons = 0;
+
+        bool has(const OutputTarget& target) const {
+            if (const auto* button = std::get_if<MouseButton>(&target)) {
+                return (buttons & buttonMask(*button)) != 0;
+            }
+            const unsigned int keycode = keycodeOf(target);
+            return (static_cast<unsigned char>(keys[keycode / 8]) >> (keycode % 8) & 1u) != 0;
+        }
+    };
+
+    static unsigned int keycodeOf(const OutputTarget& target) {
+        if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+            return evdevKeyCode(*key) + kEvdevToXKeycode;
+        }
+        return evdevModifierCode(std::get<KeyModifier>(target)) + kEvdevToXKeycode;
+    }
+
+    static unsigned int buttonMask(MouseButton button) {
+        switch (button) {
+            case MouseButton::left:
+                return Button1Mask;
+            case MouseButton::middle:
+                return Button2Mask;
+            case MouseButton::right:
+                return Button3Mask;
+        }
+        return Button1Mask;
+    }
+
+    Down queryDown() {
+        Down down;
+        if (m_lost) {
+            return down;
+        }
+        XQueryKeymap(m_display, down.keys);
+        Window root = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &windowX, &windowY,
+                      &down.buttons);
+        return down;
+    }
+
+    void post(const OutputTarget& target) {
+        if (const auto* button = std::get_if<MouseButton>(&target)) {
+            XTestFakeButtonEvent(m_display, coreButton(*button), False, CurrentTime);
+        } else {
+            XTestFakeKeyEvent(m_display, keycodeOf(target), False, CurrentTime);
+        }
+    }
+
+    static void connectionLost(Display* display, void* release) {
+        relockLostConnection(display);
+        static_cast<XTestStuckInputRelease*>(release)->m_lost = true;
+    }
+
+    Display* const m_display;
+    bool m_lost = false;
 };
 
 // Xwayland 23.1 and later say so with an extension; every Xwayland names its RandR outputs "XWAYLAND0",
@@ -256,6 +355,11 @@ Display* openDisplay(bool realServerOnly) {
 std::unique_ptr<InputOutput> createXTestOutput(InputReach reach, std::function<void()> onDisplayLost) {
     Display* display = openDisplay(false);
     return display ? std::make_unique<XTestOutput>(display, reach, std::move(onDisplayLost)) : nullptr;
+}
+
+std::unique_ptr<StuckInputRelease> createXTestStuckInputRelease() {
+    Display* display = openDisplay(false);
+    return display ? std::make_unique<XTestStuckInputRelease>(display) : nullptr;
 }
 
 std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/InputOutput.h"
+#include "platform/StuckInputRelease.h"
 
 #include <functional>
 #include <memory>
@@ -22,3 +23,10 @@ std::unique_ptr<InputOutput> createXTestOutput(InputReach reach = InputReach::ev
 // Xwayland, whose XTest moves the pointer only among its X clients while the compositor's pointer
 // stays where it is.
 std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost = {});
+
+// What a Zandrel that ended without letting go left down on the display named by $DISPLAY, let go of
+// through XTest: keys by XQueryKeymap, mouse buttons by XQueryPointer's button mask, each asked again after
+// the release, so that only what came up is reported (the server ignores an XTest release of what only
+// another device holds, a key the user holds on a keyboard). A connection of its own, closed with the
+// object; a lost server fails the rest quietly. Null when the display cannot be opened or has no XTEST.
+std::unique_ptr<StuckInputRelease> createXTestStuckInputRelease();

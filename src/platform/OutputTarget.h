@@ -1,0 +1,9 @@
+#pragma once
+
+#include "model/KeyboardKey.h"
+#include "model/MappingAction.h"
+
+#include <variant>
+
+// One thing the program can hold down on the output: a key, a modifier key or a mouse button.
+using OutputTarget = std::variant<KeyboardKey, KeyModifier, MouseButton>;
