@@ -2,6 +2,7 @@
 
 #include "model/LocalizationManager.h"
 #include "ui/AppTheme.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/PanelTexts.h"
 #include "ui/RetroFrame.h"
@@ -88,6 +89,7 @@ LanguageMenuButton::LanguageMenuButton(LocalizationManager& localization, QWidge
     setFont(Fonts::system(kCodeSize, QFont::Bold));
     setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
+    FocusFrame::attach(this);
     m_menu->setFont(Fonts::system(13));
     for (AppLanguage language : kAllAppLanguages) {
         QAction* action = m_menu->addAction(nativeName(language));

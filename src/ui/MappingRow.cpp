@@ -2,6 +2,7 @@
 
 #include "ui/AppTheme.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
 #include "ui/MappingLabel.h"
@@ -35,8 +36,7 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     // A button's roles would make its labels draw in the button text colour, not their own.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
@@ -82,6 +82,7 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     for (QWidget* child : findChildren<QWidget*>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    FocusFrame::attach(this);
 }
 
 void MappingRow::display(const std::optional<MappingAction>& action, bool highlighted, AppLanguage language) {
