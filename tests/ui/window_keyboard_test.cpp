@@ -5,6 +5,7 @@
 // anything.
 #include "output/JoystickMouseController.h"
 #include "store/MappingStore.h"
+#include "support/KeyReleaseCounter.h"
 #include "ui/AppTheme.h"
 #include "ui/FocusFrame.h"
 #include "ui/KeyPickerCell.h"
@@ -35,23 +36,6 @@ namespace {
 // Presses (true) or releases each key (X keysym) in turn through XTest, on the X server of DISPLAY.
 void fakeKeys(const std::vector<std::pair<unsigned long, bool>>& keys);
 
-// Counts the key releases the application receives, to wait for each key typed.
-class KeyReleaseCounter : public QObject {
-public:
-    KeyReleaseCounter() { qApp->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
-            !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
-            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Shift) {
-            ++count;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 class WindowKeyboardTest : public WindowFixture {
 protected:
     void SetUp() override {
@@ -69,13 +53,13 @@ protected:
     // Types the key (X keysym) through the X server, with Shift held if asked, and waits until the
     // window has had it.
     void type(unsigned long keysym, bool shift = false) {
-        const int before = m_releases.count;
+        const int before = m_releases.count();
         if (shift) {
             fakeKeys({{XK_Shift_L, true}, {keysym, true}, {keysym, false}, {XK_Shift_L, false}});
         } else {
             fakeKeys({{keysym, true}, {keysym, false}});
         }
-        ASSERT_TRUE(waitUntil([&] { return m_releases.count > before; }, 5s)) << "key " << keysym;
+        ASSERT_TRUE(waitUntil([&] { return m_releases.count() > before; }, 5s)) << "key " << keysym;
         processEventsFor(20ms);
     }
 
