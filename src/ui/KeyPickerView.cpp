@@ -10,6 +10,7 @@
 #include "ui/MappingLabel.h"
 #include "ui/ThemedLabel.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,14 @@
 #include <cstdlib>
 
 namespace {
+
+// The picker is a dialog to assistive technology, as it is on screen: the window waits on it.
+QAccessibleInterface* accessibleKeyPicker(const QString& className, QObject* object) {
+    if (className != QLatin1String("KeyPickerView")) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+}
 
 constexpr int kHeaderMargin = 16;
 constexpr int kAreaMargin = 24;
@@ -41,6 +50,7 @@ KeyPickerView::KeyPickerView(GamepadButton button, std::optional<Target> current
       m_currentMapping(currentMapping),
       m_onSelect(std::move(onSelect)),
       m_localization(localization) {
+    QAccessible::installFactory(&accessibleKeyPicker);
     setObjectName(QStringLiteral("keyPicker"));
     setFixedSize(kCardWidth + 2 * kOuterMargin, kCardHeight + 2 * kOuterMargin);
 
@@ -206,7 +216,10 @@ QWidget* KeyPickerView::makeMouseGroup(QWidget* parent) {
     for (const MouseButton button : kAllMouseButtons) {
         auto* cell = new KeyPickerCell(
             QStringLiteral("keyPickerCell.") + rawValue(button),
-            [button](AppLanguage language) { return mouseButtonName(button, language); },
+            [button](AppLanguage language) {
+                // Named apart from the D-pad's LEFT and RIGHT: "MOUSE LEFT", "鼠标左键".
+                return PanelTexts::mousePrefix.in(language) + mouseButtonName(button, language);
+            },
             [](AppLanguage language) { return PanelTexts::Accessible::mouseButton.in(language); },
             m_currentMapping == Target(button), parent);
         connect(cell, &KeyPickerCell::clicked, this, [this, button] { emit mouseButtonChosen(button); });

@@ -78,6 +78,8 @@ inline constexpr PanelText mouseRight{"RIGHT", "右键"};
 inline constexpr PanelText mouseMiddle{"MIDDLE", "中键"};
 // A mouse target in the mapping list: this before the button's name ("MOUSE_LEFT", "鼠标左键").
 inline constexpr PanelText mouseTarget{"MOUSE_", "鼠标"};
+// A mouse cell of the key picker: this before the button's name ("MOUSE LEFT", "鼠标左键").
+inline constexpr PanelText mousePrefix{"MOUSE ", "鼠标"};
 
 // Stick panel
 inline constexpr PanelText joystickControl{"JOYSTICK_CONTROL", "摇杆控制"};

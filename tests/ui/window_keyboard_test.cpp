@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScreen>
@@ -299,6 +300,34 @@ TEST_F(WindowKeyboardTest, TheFocusedCellIsDrawnWithTheFrame) {
     EXPECT_NE(space->grab().toImage(), focusedSpace);
     EXPECT_EQ(enter->grab().toImage().pixelColor(enter->width() / 2, 0), AppTheme::accent());
     EXPECT_EQ(geometries(), placesBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the focus for a person to look at, beside the window's others: a focused row, and the picker
+// opened from it with the focus on its marked key, in each language.
+TEST_F(WindowKeyboardTest, PicturesOfTheFocusInEachLanguage) {
+    const QDir directory(QStringLiteral(ZANDREL_SCREENSHOT_DIR));
+    ASSERT_TRUE(directory.mkpath(QStringLiteral(".")));
+    QCursor::setPos(window->screen()->geometry().bottomRight());
+    for (const AppLanguage language : kAllAppLanguages) {
+        setLanguage(language);
+        const QString suffix = language == AppLanguage::chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        auto* rowB = find<MappingRow>("mappingRow.buttonB");
+        rowB->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return rowB->hasFocus(); }));
+        processEventsFor(100ms);
+        EXPECT_TRUE(window->grab().save(directory.filePath("focus-row-" + suffix + ".png")));
+        type(XK_Return);
+        ASSERT_TRUE(waitUntil([&] { return picker() && focused() == "keyPickerCell.escape"; }));
+        type(XK_Down);
+        processEventsFor(100ms);
+        EXPECT_TRUE(window->grab().save(directory.filePath("focus-picker-" + suffix + ".png")));
+        type(XK_Escape);
+        ASSERT_TRUE(waitUntil([&] { return picker() == nullptr; }));
+    }
 }
 
 }  // namespace

@@ -172,10 +172,10 @@ TEST_F(KeyPickerTest, TheModeModifierAndMouseRowsInEachLanguage) {
         QStringList titles;
     } cases[] = {
         {AppLanguage::english,
-         {"TAP", "HOLD", "CTRL", "SHIFT", "ALT", "SUPER", "LEFT", "RIGHT", "MIDDLE"},
+         {"TAP", "HOLD", "CTRL", "SHIFT", "ALT", "SUPER", "MOUSE LEFT", "MOUSE RIGHT", "MOUSE MIDDLE"},
          {"> MODE", "> MODIFIER", "> MOUSE"}},
         {AppLanguage::chinese,
-         {"点按", "按住", "CTRL", "SHIFT", "ALT", "SUPER", "左键", "右键", "中键"},
+         {"点按", "按住", "CTRL", "SHIFT", "ALT", "SUPER", "鼠标左键", "鼠标右键", "鼠标中键"},
          {"> 模式", "> 修饰键", "> 鼠标"}},
     };
     for (const auto& c : cases) {
