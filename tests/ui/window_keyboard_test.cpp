@@ -234,6 +234,28 @@ TEST_F(WindowKeyboardTest, TheSheetOpensFromTheListAndMovesWithArrowsAndTab) {
     EXPECT_EQ(focused(), "mappingRow.buttonB");
 }
 
+// A change of mode or modifier alone is applied with Return on the marked key, where the focus starts.
+TEST_F(WindowKeyboardTest, ReturnOnTheMarkedKeyAppliesAModeAndModifierChange) {
+    model.setSelectedGamepadButton(GamepadButton::buttonX);
+    ASSERT_TRUE(waitUntil([&] { return picker() && focused() == "keyPickerCell.returnKey"; })) << focused();
+    type(XK_Tab, true);  // MODIFIER
+    type(XK_Right);
+    ASSERT_EQ(focused(), "keyPickerModifier.shift");
+    type(XK_space);
+    type(XK_Tab, true);  // MODE
+    type(XK_Right);
+    ASSERT_EQ(focused(), "keyPickerMode.hold");
+    type(XK_Return);
+    type(XK_Tab);
+    type(XK_Tab);  // ACTION, at the marked key
+    ASSERT_EQ(focused(), "keyPickerCell.returnKey");
+    type(XK_Return);
+    EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
+    EXPECT_EQ(store.action(GamepadButton::buttonX),
+              (MappingAction{KeyboardKey::returnKey, KeyModifiers().with(KeyModifier::shift),
+                             MappingBehavior::hold}));
+}
+
 // The marked key is in view when the picker opens, wherever it lies in the groups.
 TEST_F(WindowKeyboardTest, TheMarkedKeyIsScrolledIntoViewWhenThePickerOpens) {
     store.updateMapping(GamepadButton::buttonX, KeyboardKey::f12);
