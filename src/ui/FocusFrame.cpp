@@ -39,7 +39,7 @@ FocusFrame* FocusFrame::attach(QWidget* control, Hover hover, QMargins inset) {
 }
 
 FocusFrame::FocusFrame(QWidget* control, Hover hover, QMargins inset)
-    : QWidget(control), m_control(control), m_hover(hover), m_inset(inset) {
+    : QFocusFrame(control), m_control(control), m_hover(hover), m_inset(inset) {
     setObjectName(QStringLiteral("focusFrame"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -71,6 +71,7 @@ bool FocusFrame::eventFilter(QObject* watched, QEvent* event) {
                 break;
         }
     }
+    // Not QFocusFrame's: it follows a widget set with setWidget(), which this frame does not use.
     return QWidget::eventFilter(watched, event);
 }
 

@@ -182,6 +182,13 @@ TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
     };
     EXPECT_EQ(sliderName("stickSlider.MOUSE", zh), "鼠标指针");
     EXPECT_EQ(sliderName("stickSlider.DEADZONE", en), "DEADZONE");
+    // The focus frames drawn over the controls are no children of theirs to assistive technology.
+    for (const char* control : {"refreshButton", "mappingRow.buttonB", "keyPickerCell.tab"}) {
+        QAccessibleInterface* parent = accessible(control);
+        for (int i = 0; i < parent->childCount(); ++i) {
+            EXPECT_NE(parent->child(i)->object()->objectName(), "focusFrame") << control;
+        }
+    }
     QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(window->findChild<KeyPickerView*>());
     EXPECT_EQ(picker->text(QAccessible::Name), "选择按键::Y");
     EXPECT_EQ(picker->role(), QAccessible::Dialog);
