@@ -87,12 +87,13 @@ ZandrelApp::ZandrelApp(StartOptions options)
     startup_trace::step("managers, store and control interface");
     // The desktop entry's name: the Wayland app id, and how desktops match the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZANDREL_APP_ID));
-    // Closing the window ends the program, through the same orderly exit as Quit; nothing else does.
+    // Closing the window ends the program through the same orderly exit as Quit, unless menu-bar mode keeps
+    // it in the status area (ContentViewModel::windowDidClose); nothing else does.
     QApplication::setQuitOnLastWindowClosed(false);
     m_window = std::make_unique<MainWindow>(
         new ContentView({m_model, m_localization, desktopUrlOpener(), &m_uinputSetup}), m_localization);
     m_menuBarManager.setWindow(m_window.get());
-    QObject::connect(m_window.get(), &MainWindow::closed, &ZandrelApp::quit);
+    QObject::connect(m_window.get(), &MainWindow::closed, &m_model, &ContentViewModel::windowDidClose);
     QObject::connect(&m_model, &ContentViewModel::windowShowRequested, m_window.get(), &MainWindow::present);
     m_outputSwitchOver.start();
     startup_trace::step("window and panels");

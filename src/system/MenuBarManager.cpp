@@ -112,6 +112,10 @@ bool MenuBarManager::hasStatusItem() const {
     return m_statusItem != nullptr;
 }
 
+bool MenuBarManager::canHideToStatusArea() const {
+    return m_isMenuBarMode && m_statusItem && m_service.isAvailable();
+}
+
 void MenuBarManager::setWindow(QWidget* window) {
     m_window = window;
 }

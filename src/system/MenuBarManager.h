@@ -40,6 +40,9 @@ public:
 
     bool isMenuBarMode() const;
     bool hasStatusItem() const;
+    // Can the window be put away into the status area: menu-bar mode with its item there, on a desktop
+    // whose status area shows it? Otherwise a hidden window could not be reached again.
+    bool canHideToStatusArea() const;
 
     // The window whose task-bar entry hideFromDock() / showInDock() remove and restore (it stays open).
     void setWindow(QWidget* window);

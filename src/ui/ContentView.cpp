@@ -19,6 +19,7 @@
 #include "ui/RetroCard.h"
 #include "ui/SupportedControllersView.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -57,12 +58,21 @@ ContentView::ContentView(Services services, QWidget* parent)
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Not a stop of its own in the Tab cycle: the controls in it are, and it follows the focus.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setAutoFillBackground(false);
     m_scrollArea->viewport()->setAutoFillBackground(false);
     m_scrollArea->setWidget(buildColumn(services));
     // setWidget() turns the column's background on; the dots must show through it.
     m_scrollArea->widget()->setAutoFillBackground(false);
     layers->addWidget(m_scrollArea, 0, 0);
+
+    orderTabStops();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_scrollArea->widget()->isAncestorOf(now)) {
+            m_scrollArea->ensureWidgetVisible(now, 0, kMargin);
+        }
+    });
 
     new KeyPickerSheet(m_model, services.localization, this);
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &ContentView::retranslate);
@@ -73,6 +83,21 @@ void ContentView::retranslate() {
     const QString name = PanelTexts::Accessible::windowScrollBar.in(m_localization.currentLanguage());
     m_scrollArea->verticalScrollBar()->setAccessibleName(name);
     m_scrollArea->horizontalScrollBar()->setAccessibleName(name);
+}
+
+// The Tab cycle in reading order: the header, the cards top to bottom (each card's controls as it lays them
+// out), then the mapping list; the order in which the panels were built, whatever order they made their
+// controls in.
+void ContentView::orderTabStops() {
+    QList<QWidget*> stops;
+    for (QWidget* widget : m_scrollArea->widget()->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            stops.append(widget);
+        }
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+    }
 }
 
 QWidget* ContentView::buildColumn(const Services& services) {

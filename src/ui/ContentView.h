@@ -13,7 +13,8 @@ class UinputSetup;
 
 // The window's root view: it lays out the panels over the dot-grid background (the header, then the left
 // column of seven cards beside the mapping list, all in a vertically scrolling column) and presents the
-// key picker. The window's state and reactions are the ContentViewModel it is given; the application
+// key picker. Every control is reached with Tab in reading order, and the column scrolls to the focused
+// one. The window's state and reactions are the ContentViewModel it is given; the application
 // owns that model, the controller manager and the mapping store, and they outlive the view. It cannot be
 // made smaller than 1000 × 800. Main thread only.
 class ContentView : public QWidget {
@@ -49,6 +50,7 @@ protected:
 
 private:
     void retranslate();
+    void orderTabStops();
     QWidget* buildColumn(const Services& services);
     QWidget* buildLeftColumn(const Services& services, QWidget* parent);
 

@@ -147,6 +147,12 @@ void ContentViewModel::showWindow() {
     emit windowShowRequested();
 }
 
+void ContentViewModel::windowDidClose() {
+    if (!m_services.menuBarManager.canHideToStatusArea()) {
+        quit();
+    }
+}
+
 void ContentViewModel::quit() {
     if (m_services.quit) {
         m_services.quit();

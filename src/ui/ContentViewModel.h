@@ -82,6 +82,10 @@ public:
     // The status menu's "Show Window" (also the control interface's Show): leaves menu-bar mode, so the
     // window is back in the task bar, and asks for the window at the front.
     void showWindow();
+    // The window was closed (its close button, Alt+F4): in menu-bar mode with the status item there, the
+    // window stays hidden in the status area, whose "Show Window" brings it back; otherwise the orderly
+    // exit, as "Quit".
+    void windowDidClose();
     // The status menu's "Quit" (also the control interface's Quit): the orderly exit.
     void quit();
 

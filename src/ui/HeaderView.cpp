@@ -17,7 +17,7 @@ constexpr int kMargin = 20;
 constexpr int kSpacing = 16;
 constexpr int kBorderWidth = 4;
 constexpr double kShadowOpacity = 0.08;
-constexpr int kIconHeight = 32;  // the controller glyph at a 40-point symbol size
+constexpr int kIconHeight = 32;  // the filled controller glyph at a 40-point symbol size, edge to edge
 constexpr int kSquareSize = 20;
 
 QWidget* colourSquares(QWidget* parent) {
@@ -47,7 +47,7 @@ HeaderView::HeaderView(LocalizationManager& localization, QWidget* parent)
 
     m_icon = new ThemedLabel(Fonts::system(40), AppTheme::accent(), this);
     m_icon->setObjectName(QStringLiteral("headerIcon"));
-    m_icon->setPixmap(SymbolImage::pixmap(QStringLiteral("gamecontroller.fill"), kIconHeight,
+    m_icon->setPixmap(SymbolImage::pixmap(QStringLiteral("gamecontroller.symbol"), kIconHeight,
                                           AppTheme::accent(), devicePixelRatioF()));
     layout->addWidget(m_icon);
 

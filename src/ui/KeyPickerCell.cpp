@@ -1,6 +1,7 @@
 #include "ui/KeyPickerCell.h"
 
 #include "ui/AppTheme.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/PanelTexts.h"
 #include "ui/RetroFrame.h"
@@ -33,8 +34,8 @@ KeyPickerCell::KeyPickerCell(const QString& objectName, Label label, Label descr
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusFrame::attach(this);
 }
 
 void KeyPickerCell::setCurrent(bool isCurrent) {
@@ -46,11 +47,14 @@ void KeyPickerCell::setCurrent(bool isCurrent) {
 }
 
 QColor KeyPickerCell::fill() const {
-    return m_isCurrent ? AppTheme::secondaryAccent() : AppTheme::cardBackground();
+    if (m_isCurrent) {
+        return AppTheme::secondaryAccent();
+    }
+    return isChecked() ? AppTheme::text() : AppTheme::cardBackground();
 }
 
 QColor KeyPickerCell::textColor() const {
-    return m_isCurrent ? QColor(Qt::white) : AppTheme::text();
+    return m_isCurrent || isChecked() ? QColor(Qt::white) : AppTheme::text();
 }
 
 void KeyPickerCell::setLanguage(AppLanguage language) {
@@ -61,16 +65,18 @@ void KeyPickerCell::setLanguage(AppLanguage language) {
     update();
 }
 
-// A key's cell says only whether it is the current key; another cell says what it does, and whether it is
-// chosen.
+// A key's cell says only whether it is the current key; another cell says what it does (a mode or
+// modifier's being chosen is its checked state).
 void KeyPickerCell::describe() {
     if (m_key) {
         setAccessibleDescription(m_isCurrent ? m_description(m_language) : QString());
     } else {
-        const QString chosen = PanelTexts::Accessible::chosenOption.in(m_language);
-        setAccessibleDescription(m_isCurrent ? chosen + QStringLiteral(". ") + m_description(m_language)
-                                             : m_description(m_language));
+        setAccessibleDescription(m_description(m_language));
     }
+}
+
+void KeyPickerCell::nextCheckState() {
+    // The chosen state comes from the picker's owner (setChecked), never from the click itself.
 }
 
 QSize KeyPickerCell::sizeHint() const {

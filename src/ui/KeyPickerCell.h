@@ -8,9 +8,11 @@
 #include <functional>
 #include <optional>
 
-// One cell of the key picker: a key, a mouse button or an option, its upper-cased name on a framed cell,
-// filled blue when it is current (the key the button has now, the chosen mode or modifier). Stretches across
-// the width it is given. Main thread only.
+// One cell of the key picker: a key, a mouse button or an option, its upper-cased name on a framed cell.
+// What is in force is blue: the key or mouse button the button has now (current). What is chosen for the
+// next key is dark: a mode or modifier cell is checkable, checked (by its owner, setChecked(); a click only
+// reports itself) while chosen. Stretches across the width it is given; focus and hover as FocusFrame
+// draws them. Main thread only.
 class KeyPickerCell : public QAbstractButton {
     Q_OBJECT
 
@@ -40,6 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override;
 
 private:
     void describe();

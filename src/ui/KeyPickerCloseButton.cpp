@@ -1,6 +1,7 @@
 #include "ui/KeyPickerCloseButton.h"
 
 #include "ui/AppTheme.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/PanelTexts.h"
 
@@ -11,8 +12,8 @@ KeyPickerCloseButton::KeyPickerCloseButton(QWidget* parent) : QAbstractButton(pa
     setText(QString::fromUtf8(PanelTexts::closeSheet));
     setFont(Fonts::system(14, QFont::Black));
     setCursor(Qt::PointingHandCursor);
-    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusFrame::attach(this);
 }
 
 QSize KeyPickerCloseButton::sizeHint() const {

@@ -1,7 +1,5 @@
 #include "ui/KeyPickerGroups.h"
 
-#include <algorithm>
-
 namespace {
 
 // The keys from `first` to `last` inclusive, in declaration order.
@@ -26,14 +24,4 @@ const std::array<KeyPickerGroup, 6>& keyPickerGroups() {
         {PanelTexts::functionGroup, keyRange(K::f1, K::f12), 6},
     }};
     return groups;
-}
-
-std::vector<std::vector<KeyboardKey>> splitIntoRows(const std::vector<KeyboardKey>& keys, int columns) {
-    std::vector<std::vector<KeyboardKey>> rows;
-    const std::size_t width = static_cast<std::size_t>(columns);
-    for (std::size_t start = 0; start < keys.size(); start += width) {
-        const std::size_t end = std::min(start + width, keys.size());
-        rows.emplace_back(keys.begin() + start, keys.begin() + end);
-    }
-    return rows;
 }

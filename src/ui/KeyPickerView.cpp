@@ -10,24 +10,35 @@
 #include "ui/MappingLabel.h"
 #include "ui/ThemedLabel.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
+
+// The picker is a dialog to assistive technology, as it is on screen: the window waits on it.
+QAccessibleInterface* accessibleKeyPicker(const QString& className, QObject* object) {
+    if (className != QLatin1String("KeyPickerView")) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+}
 
 constexpr int kHeaderMargin = 16;
 constexpr int kAreaMargin = 24;
 constexpr int kGroupSpacing = 24;
 constexpr int kTitleSpacing = 8;
 constexpr int kGridSpacing = 4;
-constexpr int kOptionTitleWidth = 96;
-constexpr int kOptionsDividerHeight = 2;
-constexpr int kMouseColumns = 3;
+constexpr int kModeColumns = 2;
 
 }  // namespace
 
@@ -39,6 +50,7 @@ KeyPickerView::KeyPickerView(GamepadButton button, std::optional<Target> current
       m_currentMapping(currentMapping),
       m_onSelect(std::move(onSelect)),
       m_localization(localization) {
+    QAccessible::installFactory(&accessibleKeyPicker);
     setObjectName(QStringLiteral("keyPicker"));
     setFixedSize(kCardWidth + 2 * kOuterMargin, kCardHeight + 2 * kOuterMargin);
 
@@ -54,8 +66,9 @@ KeyPickerView::KeyPickerView(GamepadButton button, std::optional<Target> current
     stack->setContentsMargins(card->marginsInside(kCardBorder));
     stack->setSpacing(0);
     stack->addWidget(makeHeader());
-    stack->addWidget(makeOptions());
     stack->addWidget(makeKeyArea(), 1);
+    m_navigationGroups.push_back({m_close});
+    setFocusProxy(startCell());
 
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &KeyPickerView::retranslate);
     retranslate();
@@ -80,6 +93,7 @@ QWidget* KeyPickerView::makeHeader() {
     bar->addStretch(1);
     m_close = new KeyPickerCloseButton(header);
     connect(m_close, &KeyPickerCloseButton::clicked, this, &KeyPickerView::dismissed);
+    m_close->installEventFilter(this);
     bar->addWidget(m_close);
     return header;
 }
@@ -90,69 +104,73 @@ QWidget* KeyPickerView::makeKeyArea() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The cells take the focus; the area only follows it.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     auto* area = new FramedBox(AppTheme::cardBackground(), 0, Qt::transparent, 0, scroll);
     auto* groups = new QVBoxLayout(area);
     groups->setContentsMargins(kAreaMargin, kAreaMargin, kAreaMargin, kAreaMargin);
     groups->setSpacing(kGroupSpacing);
-    for (std::size_t i = 0; i < keyPickerGroups().size(); ++i) {
-        groups->addWidget(makeGroup(i, area));
-    }
-    groups->addWidget(makeMouseGroup(area));
-    groups->addStretch(1);
-    scroll->setWidget(area);
-    // The picker's focus is the key area's: the arrow keys scroll the keys, Escape reaches the picker.
-    setFocusProxy(scroll);
-    return scroll;
-}
-
-QWidget* KeyPickerView::makeGroup(std::size_t index, QWidget* parent) {
-    const KeyPickerGroup& group = keyPickerGroups()[index];
-    auto* section = new QWidget(parent);
-    section->setObjectName(QStringLiteral("keyPickerGroup.") + QString::fromUtf8(group.title.english));
-    auto* stack = new QVBoxLayout(section);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kTitleSpacing);
-
-    auto* title = new ThemedLabel(Fonts::system(12, QFont::Black), AppTheme::borderColor(), section);
-    m_groupTitles.push_back(title);
-    stack->addWidget(title);
-
-    auto* grid = new QVBoxLayout;
-    grid->setSpacing(kGridSpacing);
-    for (const std::vector<KeyboardKey>& keys : splitIntoRows(group.keys, group.columns)) {
-        auto* row = new QWidget(section);
-        row->setObjectName(QStringLiteral("keyPickerRow"));
-        auto* cells = new QHBoxLayout(row);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(kGridSpacing);
-        for (const KeyboardKey key : keys) {
-            auto* cell = new KeyPickerCell(key, m_currentMapping == Target(key), row);
+    groups->addWidget(makeModeGroup(area));
+    groups->addWidget(makeModifierGroup(area));
+    for (const KeyPickerGroup& group : keyPickerGroups()) {
+        std::vector<KeyPickerCell*> cells;
+        for (const KeyboardKey key : group.keys) {
+            auto* cell = new KeyPickerCell(key, m_currentMapping == Target(key), area);
             connect(cell, &KeyPickerCell::clicked, this, [this, key] {
                 if (m_onSelect) {
                     m_onSelect(key);
                 }
             });
-            cells->addWidget(cell, 1);
             m_cells.push_back(cell);
+            cells.push_back(cell);
+        }
+        m_groupTitles.push_back(nullptr);
+        groups->addWidget(makeSection(QString::fromUtf8(group.title.english), m_groupTitles.back(), cells,
+                                      group.columns, area));
+    }
+    groups->addWidget(makeMouseGroup(area));
+    groups->addStretch(1);
+    scroll->setWidget(area);
+    return scroll;
+}
+
+QWidget* KeyPickerView::makeSection(const QString& name, ThemedLabel*& title,
+                                    const std::vector<KeyPickerCell*>& cells, int columns, QWidget* parent) {
+    auto* section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("keyPickerGroup.") + name);
+    auto* stack = new QVBoxLayout(section);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kTitleSpacing);
+
+    title = new ThemedLabel(Fonts::system(12, QFont::Black), AppTheme::borderColor(), section);
+    stack->addWidget(title);
+
+    auto* grid = new QVBoxLayout;
+    grid->setSpacing(kGridSpacing);
+    for (const std::vector<KeyPickerCell*>& keys : splitIntoRows(cells, columns)) {
+        auto* row = new QWidget(section);
+        row->setObjectName(QStringLiteral("keyPickerRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(kGridSpacing);
+        for (KeyPickerCell* cell : keys) {
+            cell->setParent(row);
+            line->addWidget(cell, 1);
+            cell->installEventFilter(this);
         }
         // A short row keeps its cells at the width they would have in a full row.
-        if (keys.size() < static_cast<std::size_t>(group.columns)) {
-            cells->addStretch(static_cast<int>(static_cast<std::size_t>(group.columns) - keys.size()));
+        if (keys.size() < static_cast<std::size_t>(columns)) {
+            line->addStretch(static_cast<int>(static_cast<std::size_t>(columns) - keys.size()));
         }
         grid->addWidget(row);
     }
     stack->addLayout(grid);
+    m_navigationGroups.emplace_back(cells.begin(), cells.end());
     return section;
 }
 
-QWidget* KeyPickerView::makeOptions() {
-    auto* options = new FramedBox(AppTheme::cardBackground(), 0, Qt::transparent, 0, this);
-    options->setObjectName(QStringLiteral("keyPickerOptions"));
-    auto* stack = new QVBoxLayout(options);
-    stack->setContentsMargins(kAreaMargin, kAreaMargin / 2, kAreaMargin, kAreaMargin / 2);
-    stack->setSpacing(kGridSpacing);
-
+QWidget* KeyPickerView::makeModeGroup(QWidget* parent) {
     std::vector<KeyPickerCell*> modes;
     for (const MappingBehavior behavior : {MappingBehavior::tap, MappingBehavior::hold}) {
         const bool tap = behavior == MappingBehavior::tap;
@@ -165,93 +183,163 @@ QWidget* KeyPickerView::makeOptions() {
                 return (tap ? PanelTexts::Accessible::tapMode : PanelTexts::Accessible::holdMode)
                     .in(language);
             },
-            tap, options);
+            false, parent);
+        cell->setCheckable(true);
         connect(cell, &KeyPickerCell::clicked, this, [this, behavior] { emit behaviorChosen(behavior); });
         m_modeCells.emplace_back(cell, behavior);
+        m_otherCells.push_back(cell);
         modes.push_back(cell);
     }
-    stack->addWidget(makeOptionRow(QStringLiteral("keyPickerModeRow"), m_modeTitle, modes, options));
+    return makeSection(QStringLiteral("MODE"), m_modeTitle, modes, kModeColumns, parent);
+}
 
+QWidget* KeyPickerView::makeModifierGroup(QWidget* parent) {
     std::vector<KeyPickerCell*> modifiers;
     for (const KeyModifier modifier : kAllKeyModifiers) {
         auto* cell = new KeyPickerCell(
             QStringLiteral("keyPickerModifier.") + rawValue(modifier),
             [modifier](AppLanguage) { return modifierName(modifier); },
             [](AppLanguage language) { return PanelTexts::Accessible::modifier.in(language); }, false,
-            options);
+            parent);
+        cell->setCheckable(true);
         connect(cell, &KeyPickerCell::clicked, this, [this, modifier] { emit modifierToggled(modifier); });
         m_modifierCells.emplace_back(cell, modifier);
+        m_otherCells.push_back(cell);
         modifiers.push_back(cell);
     }
-    stack->addWidget(
-        makeOptionRow(QStringLiteral("keyPickerModifierRow"), m_modifierTitle, modifiers, options));
-
-    // A rule between the options and the keys, as thick as the card's frame lines.
-    auto* outer = new QWidget(this);
-    auto* column = new QVBoxLayout(outer);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(options);
-    auto* divider = new FramedBox(AppTheme::borderColor(), 0, Qt::transparent, 0, outer);
-    divider->setFixedHeight(kOptionsDividerHeight);
-    column->addWidget(divider);
-    return outer;
-}
-
-QWidget* KeyPickerView::makeOptionRow(const QString& objectName, ThemedLabel*& title,
-                                      const std::vector<KeyPickerCell*>& cells, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    row->setObjectName(objectName);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(kGridSpacing);
-    title = new ThemedLabel(Fonts::system(12, QFont::Black), AppTheme::borderColor(), row);
-    title->setFixedWidth(kOptionTitleWidth);
-    line->addWidget(title);
-    for (KeyPickerCell* cell : cells) {
-        cell->setParent(row);
-        line->addWidget(cell, 1);
-        m_otherCells.push_back(cell);
-    }
-    return row;
+    return makeSection(QStringLiteral("MODIFIER"), m_modifierTitle, modifiers,
+                       static_cast<int>(kAllKeyModifiers.size()), parent);
 }
 
 QWidget* KeyPickerView::makeMouseGroup(QWidget* parent) {
-    auto* section = new QWidget(parent);
-    section->setObjectName(QStringLiteral("keyPickerGroup.") +
-                           QString::fromUtf8(PanelTexts::mouseGroup.english));
-    auto* stack = new QVBoxLayout(section);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kTitleSpacing);
-    m_mouseTitle = new ThemedLabel(Fonts::system(12, QFont::Black), AppTheme::borderColor(), section);
-    stack->addWidget(m_mouseTitle);
-    auto* row = new QWidget(section);
-    row->setObjectName(QStringLiteral("keyPickerRow"));
-    auto* cells = new QHBoxLayout(row);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setSpacing(kGridSpacing);
-    static_assert(kAllMouseButtons.size() == kMouseColumns);
+    std::vector<KeyPickerCell*> cells;
     for (const MouseButton button : kAllMouseButtons) {
         auto* cell = new KeyPickerCell(
             QStringLiteral("keyPickerCell.") + rawValue(button),
-            [button](AppLanguage language) { return mouseButtonName(button, language); },
+            [button](AppLanguage language) {
+                // Named apart from the D-pad's LEFT and RIGHT: "MOUSE LEFT", "鼠标左键".
+                return PanelTexts::mousePrefix.in(language) + mouseButtonName(button, language);
+            },
             [](AppLanguage language) { return PanelTexts::Accessible::mouseButton.in(language); },
-            m_currentMapping == Target(button), row);
+            m_currentMapping == Target(button), parent);
         connect(cell, &KeyPickerCell::clicked, this, [this, button] { emit mouseButtonChosen(button); });
-        cells->addWidget(cell, 1);
         m_otherCells.push_back(cell);
+        cells.push_back(cell);
     }
-    stack->addWidget(row);
-    return section;
+    return makeSection(QString::fromUtf8(PanelTexts::mouseGroup.english), m_mouseTitle, cells,
+                       static_cast<int>(kAllMouseButtons.size()), parent);
 }
 
 void KeyPickerView::showOptions(MappingBehavior behavior, KeyModifiers modifiers) {
     for (const auto& [cell, mode] : m_modeCells) {
-        cell->setCurrent(mode == behavior);
+        cell->setChecked(mode == behavior);
     }
     for (const auto& [cell, modifier] : m_modifierCells) {
-        cell->setCurrent(modifiers.contains(modifier));
+        cell->setChecked(modifiers.contains(modifier));
     }
+}
+
+KeyPickerCell* KeyPickerView::startCell() const {
+    for (KeyPickerCell* cell : m_cells) {
+        if (cell->isCurrent()) {
+            return cell;
+        }
+    }
+    for (KeyPickerCell* cell : m_otherCells) {
+        if (cell->isCurrent()) {
+            return cell;
+        }
+    }
+    return m_cells.front();
+}
+
+std::vector<QWidget*> KeyPickerView::readingOrder() const {
+    std::vector<QWidget*> order;
+    for (const std::vector<QWidget*>& group : m_navigationGroups) {
+        order.insert(order.end(), group.begin(), group.end());
+    }
+    return order;
+}
+
+// Left and Right step through the cells in reading order, across the groups; Up and Down go to the
+// nearest cell of the row above or below, across the groups too.
+QWidget* KeyPickerView::neighbour(QWidget* from, int key) const {
+    const std::vector<QWidget*> order = readingOrder();
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) {
+        return nullptr;
+    }
+    if (key == Qt::Key_Left) {
+        return at == order.begin() ? nullptr : *(at - 1);
+    }
+    if (key == Qt::Key_Right) {
+        return at + 1 == order.end() ? nullptr : *(at + 1);
+    }
+    const auto centre = [this](const QWidget* widget) {
+        return widget->mapTo(this, widget->rect().center());
+    };
+    const QPoint origin = centre(from);
+    const bool down = key == Qt::Key_Down;
+    QWidget* best = nullptr;
+    QPoint bestCentre;
+    for (QWidget* candidate : order) {
+        const QPoint c = centre(candidate);
+        if (down ? c.y() <= origin.y() : c.y() >= origin.y()) {
+            continue;
+        }
+        const bool nearerRow = !best || (down ? c.y() < bestCentre.y() : c.y() > bestCentre.y());
+        const bool sameRowCloser = best && c.y() == bestCentre.y() &&
+                                   std::abs(c.x() - origin.x()) < std::abs(bestCentre.x() - origin.x());
+        if (nearerRow || sameRowCloser) {
+            best = candidate;
+            bestCentre = c;
+        }
+    }
+    return best;
+}
+
+bool KeyPickerView::focusNextPrevChild(bool next) {
+    // Tab and Backtab go from group to group (the last one the [X] control), to the group's marked cell
+    // or its first; they never leave the picker.
+    QWidget* focused = focusWidget();
+    const auto groups = static_cast<std::ptrdiff_t>(m_navigationGroups.size());
+    std::ptrdiff_t index = 0;
+    for (std::ptrdiff_t i = 0; i < groups; ++i) {
+        const std::vector<QWidget*>& group = m_navigationGroups[static_cast<std::size_t>(i)];
+        if (std::find(group.begin(), group.end(), focused) != group.end()) {
+            index = (i + (next ? 1 : groups - 1)) % groups;
+            break;
+        }
+    }
+    const std::vector<QWidget*>& target = m_navigationGroups[static_cast<std::size_t>(index)];
+    QWidget* cell = target.front();
+    for (QWidget* each : target) {
+        if (auto* keyCell = qobject_cast<KeyPickerCell*>(each); keyCell && keyCell->isCurrent()) {
+            cell = keyCell;
+        }
+    }
+    cell->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool KeyPickerView::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && event->type() == QEvent::FocusIn && m_keyArea->widget()->isAncestorOf(widget)) {
+        // After the layout has placed the cell, which it has not yet while the picker opens.
+        QTimer::singleShot(0, widget,
+                           [this, widget] { m_keyArea->ensureWidgetVisible(widget, 0, kAreaMargin); });
+    } else if (widget && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                           key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (arrow && key->modifiers() == Qt::NoModifier) {
+            if (QWidget* next = neighbour(widget, key->key())) {
+                next->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KeyPickerView::retranslate() {

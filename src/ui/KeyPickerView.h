@@ -18,12 +18,14 @@ class QScrollArea;
 class ThemedLabel;
 
 // The key picker: a 500 x 600 card in a margin of 40 tinted black at 10 % (the window shows through it),
-// with a header bar naming the button and the [X] control, the mode row (TAP / HOLD) and the modifier row
-// under it, then every key in six groups and the three mouse buttons in a seventh, the button's current key
-// or mouse button marked. Clicking a key calls `onSelect` with it, a mouse button emits mouseButtonChosen,
-// and both leave closing to the caller; [X], Escape or closing the picker emits dismissed() without either.
-// The mode and modifier cells only emit what was clicked: showOptions() marks what is chosen. Shown over
-// the window by KeyPickerSheet. Main thread only.
+// with a header bar naming the button and the [X] control over the scrolled groups: MODE (TAP / HOLD),
+// MODIFIER, every key in six groups and the three mouse buttons, the button's current key or mouse button
+// marked. From the keyboard: the arrows move between the cells across the groups, Tab between the groups,
+// Space or Return chooses, Escape closes; the focus starts on the marked cell, scrolled into view. Clicking a
+// key calls `onSelect` with it, a mouse button emits mouseButtonChosen, and both leave closing to the caller;
+// [X], Escape or closing the picker emits dismissed() without either. The mode and modifier cells only emit
+// what was clicked: showOptions() marks what is chosen. Shown over the window by KeyPickerSheet. Main thread
+// only.
 class KeyPickerView : public QWidget {
     Q_OBJECT
 
@@ -63,16 +65,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
-    QWidget* makeOptions();
     QWidget* makeKeyArea();
-    QWidget* makeGroup(std::size_t index, QWidget* parent);
+    // One group, "keyPickerGroup.<name>": its "> " title over `cells` in rows of `columns`.
+    QWidget* makeSection(const QString& name, ThemedLabel*& title, const std::vector<KeyPickerCell*>& cells,
+                         int columns, QWidget* parent);
+    QWidget* makeModeGroup(QWidget* parent);
+    QWidget* makeModifierGroup(QWidget* parent);
     QWidget* makeMouseGroup(QWidget* parent);
-    // A row of the options: its title, then `cells` sharing the rest of the width.
-    QWidget* makeOptionRow(const QString& objectName, ThemedLabel*& title,
-                           const std::vector<KeyPickerCell*>& cells, QWidget* parent);
+    // Where the focus starts: the marked key or mouse button, else the first key.
+    KeyPickerCell* startCell() const;
+    std::vector<QWidget*> readingOrder() const;
+    // The cell an arrow key moves the focus to from `from`; null at the edge.
+    QWidget* neighbour(QWidget* from, int key) const;
     void retranslate();
 
     GamepadButton m_button;
@@ -90,4 +99,6 @@ private:
     std::vector<KeyPickerCell*> m_otherCells;
     std::vector<std::pair<KeyPickerCell*, MappingBehavior>> m_modeCells;
     std::vector<std::pair<KeyPickerCell*, KeyModifier>> m_modifierCells;
+    // The groups in reading order, the [X] control last: what Tab moves between.
+    std::vector<std::vector<QWidget*>> m_navigationGroups;
 };

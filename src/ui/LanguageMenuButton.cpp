@@ -2,6 +2,7 @@
 
 #include "model/LocalizationManager.h"
 #include "ui/AppTheme.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/PanelTexts.h"
 #include "ui/RetroFrame.h"
@@ -20,10 +21,10 @@ constexpr int kSpacing = 6;
 constexpr int kBorderWidth = 2;
 constexpr int kGlobeSize = 14;
 constexpr int kCodeSize = 12;
-constexpr int kCheckmarkSize = 12;
 
-// The entries are checkable, so the accessibility bus reports the current one as checked; the check mark
-// the window shows is the entry's icon, so the style draws no check box of its own.
+// The entries are checkable, so the accessibility bus reports the current one as checked; the window
+// shows the check mark after the current entry's name, in the column a shortcut would take, so the style
+// draws no check box of its own before it.
 class LanguageMenu : public QMenu {
 public:
     using QMenu::QMenu;
@@ -31,6 +32,9 @@ public:
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
         QMenu::initStyleOption(option, action);
+        if (action->isChecked()) {
+            option->text += QStringLiteral("\t✓");
+        }
         option->checkType = QStyleOptionMenuItem::NotCheckable;
         option->checked = false;
     }
@@ -88,6 +92,7 @@ LanguageMenuButton::LanguageMenuButton(LocalizationManager& localization, QWidge
     setFont(Fonts::system(kCodeSize, QFont::Bold));
     setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
+    FocusFrame::attach(this);
     m_menu->setFont(Fonts::system(13));
     for (AppLanguage language : kAllAppLanguages) {
         QAction* action = m_menu->addAction(nativeName(language));
@@ -125,13 +130,9 @@ void LanguageMenuButton::refresh() {
                       nativeName(current));
     setAccessibleDescription(PanelTexts::Accessible::languageMenu.in(current));
     m_menu->setAccessibleName(PanelTexts::Accessible::language.in(current));
-    const QIcon checkmark(SymbolImage::pixmap(QStringLiteral("checkmark"), kCheckmarkSize, AppTheme::text(),
-                                              devicePixelRatioF()));
     for (AppLanguage language : kAllAppLanguages) {
         // Compared by the stored form, as the menu's selection is the stored language itself.
-        const bool isCurrent = rawValue(language) == rawValue(current);
-        actionFor(language)->setIcon(isCurrent ? checkmark : QIcon());
-        actionFor(language)->setChecked(isCurrent);
+        actionFor(language)->setChecked(rawValue(language) == rawValue(current));
     }
     updateGeometry();
     update();

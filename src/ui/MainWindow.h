@@ -5,8 +5,9 @@
 class ContentView;
 class LocalizationManager;
 
-// The program's one window: the content view, titled in the interface language. Closing it ends the
-// program (closed()). Main thread only.
+// The program's one window: the content view, titled in the interface language. Closing it hides it and
+// emits closed(); what follows (the exit, or staying in the status area) is the view model's decision.
+// Main thread only.
 class MainWindow : public QWidget {
     Q_OBJECT
 

@@ -12,7 +12,10 @@
 #include "ui/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,9 +59,11 @@ MappingListView::MappingListView(ContentViewModel& model, LocalizationManager& l
         auto* row = new MappingRow(button, list);
         connect(row, &MappingRow::clicked, this,
                 [this, button] { m_model.setSelectedGamepadButton(button); });
+        row->installEventFilter(this);
         rows->addWidget(row);
         m_rows[indexOf(button)] = row;
     }
+    makeTabStop(m_rows.front());
     stack->addWidget(list);
 
     connect(&m_model, &ContentViewModel::isEnabledChanged, this, &MappingListView::refresh);
@@ -67,6 +72,32 @@ MappingListView::MappingListView(ContentViewModel& model, LocalizationManager& l
     connect(&m_model.mappingStore(), &MappingStore::mappingsChanged, this, &MappingListView::refresh);
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, &MappingListView::refresh);
     refresh();
+}
+
+void MappingListView::makeTabStop(MappingRow* row) {
+    for (MappingRow* each : m_rows) {
+        each->setFocusPolicy(each == row ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool MappingListView::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(m_rows.begin(), m_rows.end(), watched);
+    if (found == m_rows.end()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        makeTabStop(*found);
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = key->key() == Qt::Key_Down;
+        if ((down || key->key() == Qt::Key_Up) && key->modifiers() == Qt::NoModifier) {
+            if (down ? found + 1 != m_rows.end() : found != m_rows.begin()) {
+                (*(down ? found + 1 : found - 1))->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MappingListView::refresh() {

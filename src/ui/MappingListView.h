@@ -13,8 +13,10 @@ class ThemedLabel;
 
 // The right column of the window: the MACRO_CONFIGURATION header (with the offline tag while mapping is
 // off) over the framed list of the sixteen buttons and their keys. The row of the last button pressed is
-// highlighted; a click on a row makes its button the one whose key is chosen. Refreshes from the model,
-// the controller manager, the mapping store and the interface language. Main thread only.
+// highlighted; a click on a row makes its button the one whose key is chosen. From the keyboard the list is
+// one stop of the window's Tab cycle (the row last focused, the first at start): Up and Down move between
+// the rows, Space or Return opens the row's key picker. Refreshes from the model, the controller manager,
+// the mapping store and the interface language. Main thread only.
 class MappingListView : public QWidget {
     Q_OBJECT
 
@@ -27,8 +29,13 @@ public:
 
     MappingRow* row(GamepadButton button) const { return m_rows[indexOf(button)]; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
+    // Makes `row` the list's one Tab stop.
+    void makeTabStop(MappingRow* row);
 
     ContentViewModel& m_model;
     LocalizationManager& m_localization;

@@ -2,6 +2,7 @@
 
 #include "ui/AppTheme.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/FramedBox.h"
 #include "ui/MappingLabel.h"
@@ -15,7 +16,8 @@
 namespace {
 
 constexpr int kNameSpacing = 8;
-constexpr int kHoldTagSpacing = 6;
+// The gaps before the HOLD tag and before the chevron: the name cell's.
+constexpr int kHoldTagSpacing = kNameSpacing;
 constexpr int kChevronHeight = 10;
 constexpr double kChevronOpacity = 0.3;
 constexpr double kUnmappedOpacity = 0.5;
@@ -35,8 +37,7 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    // A mouse control, as drawn: it shows no focus, so it takes none (Space would click it unseen).
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     // A button's roles would make its labels draw in the button text colour, not their own.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
@@ -69,6 +70,7 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     m_holdTag->hide();
     key->addWidget(m_holdTag);
     key->addStretch(1);
+    key->addSpacing(kHoldTagSpacing);
     auto* chevron = new QLabel(m_keyCell);
     chevron->setPixmap(SymbolImage::pixmap(QStringLiteral("chevron.right"), kChevronHeight,
                                            AppTheme::withOpacity(AppTheme::borderColor(), kChevronOpacity),
@@ -82,6 +84,7 @@ MappingRow::MappingRow(GamepadButton button, QWidget* parent)
     for (QWidget* child : findChildren<QWidget*>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    FocusFrame::attach(this);
 }
 
 void MappingRow::display(const std::optional<MappingAction>& action, bool highlighted, AppLanguage language) {
@@ -100,6 +103,8 @@ void MappingRow::display(const std::optional<MappingAction>& action, bool highli
     }
     setAccessibleName(displayName(m_button, language) + QStringLiteral(": ") + sends);
     setAccessibleDescription(PanelTexts::Accessible::mappingRow.in(language));
+    // A label cut short by the cell is whole in the tooltip (and in the accessible name above).
+    setToolTip(action ? mappingLabel(*action, language) : QString());
     if (action) {
         m_key->setText(mappingLabel(*action, language));
         m_key->setColor(AppTheme::secondaryAccent());

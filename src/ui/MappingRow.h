@@ -14,7 +14,8 @@ class ThemedLabel;
 // One row of the mapping list: marker square and button name, a rule, what the button sends (the key, a
 // chord as "CTRL+C" or a mouse button; "---" when nothing) with a HOLD tag for a hold and a chevron, and a
 // closing space. A label too long for the cell is cut short with an ellipsis. The whole row is one flat
-// clickable control. Main thread only.
+// control, clicked or pressed from the keyboard (Space, Return), with the window's focus frame and hover
+// shade. Main thread only.
 class MappingRow : public QAbstractButton {
     Q_OBJECT
 

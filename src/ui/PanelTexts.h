@@ -78,6 +78,8 @@ inline constexpr PanelText mouseRight{"RIGHT", "右键"};
 inline constexpr PanelText mouseMiddle{"MIDDLE", "中键"};
 // A mouse target in the mapping list: this before the button's name ("MOUSE_LEFT", "鼠标左键").
 inline constexpr PanelText mouseTarget{"MOUSE_", "鼠标"};
+// A mouse cell of the key picker: this before the button's name ("MOUSE LEFT", "鼠标左键").
+inline constexpr PanelText mousePrefix{"MOUSE ", "鼠标"};
 
 // Stick panel
 inline constexpr PanelText joystickControl{"JOYSTICK_CONTROL", "摇杆控制"};
@@ -147,7 +149,6 @@ inline constexpr PanelText holdMode{"The chosen key is held down while the butto
 inline constexpr PanelText modifier{"Pressed together with the chosen key; click again to leave it out",
                                     "与所选按键一起按下; 再次点击取消"};
 inline constexpr PanelText mouseButton{"Maps the button to this mouse button", "将此按键映射到这个鼠标按键"};
-inline constexpr PanelText chosenOption{"Chosen", "已选"};
 inline constexpr PanelText held{"held", "按住"};  // after a row's key: ", held"
 inline constexpr PanelText windowScrollBar{"Window content", "窗口内容"};
 inline constexpr PanelText keysScrollBar{"Keys", "按键"};

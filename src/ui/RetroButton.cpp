@@ -1,6 +1,7 @@
 #include "ui/RetroButton.h"
 
 #include "ui/AppTheme.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/RetroFrame.h"
 
@@ -19,6 +20,7 @@ constexpr double kShadowOpacity = 0.10;
 RetroButton::RetroButton(const QString& text, const QColor& fill, QWidget* parent)
     : QPushButton(text, parent), m_fill(fill) {
     setCursor(Qt::PointingHandCursor);
+    FocusFrame::attach(this, FocusFrame::Hover::shown, QMargins(0, 0, kShadowOffset, kShadowOffset));
 }
 
 void RetroButton::paintEvent(QPaintEvent*) {

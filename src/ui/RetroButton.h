@@ -4,7 +4,8 @@
 #include <QPushButton>
 
 // A push button in the retro style: `fill` behind the label, white text, an inner border of 2 and a
-// blur-less shadow offset (2, 2), black at 10 %. Margins 16 left and right, 8 top and bottom.
+// blur-less shadow offset (2, 2), black at 10 %. Margins 16 left and right, 8 top and bottom. Focus and
+// hover as FocusFrame draws them on the body.
 class RetroButton : public QPushButton {
     Q_OBJECT
 

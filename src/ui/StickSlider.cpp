@@ -1,6 +1,7 @@
 #include "ui/StickSlider.h"
 
 #include "ui/AppTheme.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 
@@ -87,6 +88,7 @@ StickSlider::StickSlider(Texts texts, Grid grid, std::function<void(float)> writ
     stack->addWidget(m_slider);
 
     m_slider->setRange(0, (grid.hiHundredths - grid.loHundredths) / grid.stepHundredths);
+    FocusFrame::attach(m_slider, FocusFrame::Hover::leftToTheStyle);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
     connect(m_slider, &QSlider::valueChanged, this, [this](int index) { m_write(valueAt(m_grid, index)); });

@@ -1,6 +1,7 @@
 #include "ui/SwitchView.h"
 
 #include "model/LocalizationManager.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@ SwitchView::SwitchView(const QString& checkboxName, PanelText title, PanelText d
     layout->setSpacing(16);
     m_checkbox->setObjectName(checkboxName);
     m_checkbox->setFont(Fonts::captionTitle());
+    FocusFrame::attach(m_checkbox, FocusFrame::Hover::leftToTheStyle);
     layout->addWidget(m_checkbox, 0, Qt::AlignHCenter);
 
     connect(m_checkbox, &QCheckBox::toggled, this, [this](bool on) {

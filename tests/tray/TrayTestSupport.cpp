@@ -91,6 +91,44 @@ QStringList netWmState(unsigned long xWindow) {
     return names;
 }
 
+unsigned long activeWindow() {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (!display || XGetWindowProperty(display, DefaultRootWindow(display),
+                                       XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                                       XA_WINDOW, &type, &format, &count, &remaining, &data) != Success) {
+        return 0;
+    }
+    const unsigned long window = count == 1 ? *reinterpret_cast<const Window*>(data) : 0;
+    if (data) {
+        XFree(data);
+    }
+    return window;
+}
+
+void requestActivation(unsigned long xWindow) {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    if (!display) {
+        return;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xWindow;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager: the user's own request
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+}
+
 bool hasWindowManager() {
     const DisplayPtr connection(XOpenDisplay(nullptr));
     Display* display = connection.get();

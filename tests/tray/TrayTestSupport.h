@@ -29,6 +29,10 @@ WindowPlace placeOf(unsigned long xWindow);
 
 // The names of the states in the window's _NET_WM_STATE property.
 QStringList netWmState(unsigned long xWindow);
+// The window the window manager has made active (its _NET_ACTIVE_WINDOW), 0 for none.
+unsigned long activeWindow();
+// Asks the window manager to make the window active, as a pager or task bar does.
+void requestActivation(unsigned long xWindow);
 // Whether a window manager runs (it owns the WM_S0 selection).
 bool hasWindowManager();
 

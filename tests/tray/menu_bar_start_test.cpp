@@ -1,7 +1,8 @@
 // `zandrel --menu-bar`, the start that autostart uses, as a user's desktop sees it: with a tray host and a
 // window manager the program starts with MENU_BAR_MODE ticked (its window out of the task bar, its icon in
 // the tray) and `zandrel --show` brings the window back; without a tray host the window opens as usual and
-// the line says why; without the option the mode stays off.
+// the line says why; without the option the mode stays off. Closing the window (Alt+F4, through the
+// window manager) hides it to the tray in menu-bar mode and ends the program outside it.
 #include "TrayTestSupport.h"
 #include "support/HostileProgram.h"
 #include "support/ProgramWindows.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <csignal>
 #include <memory>
@@ -39,6 +42,9 @@ public:
                waitUntil([&] { return mainWindow() != 0; }, 10s);
     }
     QString output() { return m_program.output(); }
+    bool isRunning() const { return m_program.isRunning(); }
+    bool waitForExit() { return m_program.waitForExit(20s); }
+    int exitCode() const { return m_program.exitCode(); }
     unsigned long mainWindow() const { return mainWindowOf(m_program.pid()); }
     QStringList state() const { return netWmState(mainWindow()); }
     bool isShown() const {
@@ -120,6 +126,44 @@ TEST_F(MenuBarStartWithTray, WithoutTheOptionTheModeStaysOff) {
     EXPECT_FALSE(program.state().contains(kSkipTaskbar)) << program.state().join(' ').toStdString();
     EXPECT_EQ(program.trayIcons(), 0);
     EXPECT_TRUE(program.isShown());
+}
+
+// Alt+F4, the window manager's close, once the window has the focus (out of the task bar it opens
+// without it; the test activates it as a user would by clicking it).
+void closeWithAltF4(const Program& program) {
+    requestActivation(program.mainWindow());
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == program.mainWindow(); }, 10s))
+        << "the window never had the focus";
+    typeChord({XK_Alt_L, XK_F4});
+}
+
+TEST_F(MenuBarStartWithTray, InMenuBarModeClosingHidesTheWindowToTheTray) {
+    Program program;
+    ASSERT_TRUE(program.start({QStringLiteral("--menu-bar")})) << qPrintable(program.output());
+    ASSERT_TRUE(waitUntil([&] { return program.trayIcons() == 1; }, 30s));
+
+    closeWithAltF4(program);
+    EXPECT_TRUE(waitUntil([&] { return !program.isShown(); })) << "the window should go";
+    testing_support::processEventsFor(500ms);
+    EXPECT_TRUE(program.isRunning()) << qPrintable(program.output());
+    EXPECT_EQ(program.trayIcons(), 1) << "the icon stays";
+
+    // The tray's Show Window, as the control interface's --show runs it.
+    EXPECT_EQ(zandrel({QStringLiteral("--show")}), 0);
+    EXPECT_TRUE(waitUntil([&] { return program.isShown(); }));
+    EXPECT_TRUE(waitUntil([&] { return program.trayIcons() == 0; })) << "the icon leaves with the mode";
+
+    closeWithAltF4(program);
+    EXPECT_TRUE(program.waitForExit()) << "out of the mode, closing quits";
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(MenuBarStartWithTray, OutsideMenuBarModeClosingQuits) {
+    Program program;
+    ASSERT_TRUE(program.start({})) << qPrintable(program.output());
+    closeWithAltF4(program);
+    EXPECT_TRUE(program.waitForExit()) << qPrintable(program.output());
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
         {"keyPickerMode.hold", en, "HOLD", true},
         {"keyPickerMode.tap", zh, "点按", true},
         {"keyPickerModifier.ctrl", zh, "CTRL", true},
-        {"keyPickerCell.mouse-left", en, "LEFT", true},
-        {"keyPickerCell.mouse-middle", zh, "中键", true},
+        {"keyPickerCell.mouse-left", en, "MOUSE LEFT", true},  // not the D-pad's LEFT
+        {"keyPickerCell.mouse-middle", zh, "鼠标中键", true},
         {"mappingRow.menu", en, "MENU: CTRL+ALT+F4, held", true},
         {"mappingRow.options", zh, "选项键: 鼠标右键", true},
     };
@@ -182,9 +182,42 @@ TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
     };
     EXPECT_EQ(sliderName("stickSlider.MOUSE", zh), "鼠标指针");
     EXPECT_EQ(sliderName("stickSlider.DEADZONE", en), "DEADZONE");
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(window->findChild<KeyPickerView*>())->text(QAccessible::Name),
-        "选择按键::Y");
+    // The focus frames drawn over the controls are no children of theirs to assistive technology.
+    for (const char* control : {"refreshButton", "mappingRow.buttonB", "keyPickerCell.tab"}) {
+        QAccessibleInterface* parent = accessible(control);
+        for (int i = 0; i < parent->childCount(); ++i) {
+            EXPECT_NE(parent->child(i)->object()->objectName(), "focusFrame") << control;
+        }
+    }
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(window->findChild<KeyPickerView*>());
+    EXPECT_EQ(picker->text(QAccessible::Name), "选择按键::Y");
+    EXPECT_EQ(picker->role(), QAccessible::Dialog);
+}
+
+// The mode and modifier cells are toggles with a checked state of their own: the chosen ones checked, the
+// others not; a key cell is a plain button.
+TEST_F(AccessibilityTest, TheModeAndModifierCellsExposeTheirCheckedState) {
+    model.setSelectedGamepadButton(GamepadButton::buttonB);
+    ASSERT_NE(window->findChild<KeyPickerView*>(), nullptr);
+    model.setPickerBehavior(MappingBehavior::hold);
+    model.togglePickerModifier(KeyModifier::shift);
+    const struct {
+        const char* object;
+        bool checkable;
+        bool checked;
+    } cases[] = {
+        {"keyPickerMode.tap", true, false},      {"keyPickerMode.hold", true, true},
+        {"keyPickerModifier.ctrl", true, false}, {"keyPickerModifier.shift", true, true},
+        {"keyPickerCell.escape", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        QAccessibleInterface* cell = accessible(c.object);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(bool(cell->state().checkable), c.checkable);
+        EXPECT_EQ(bool(cell->state().checked), c.checked);
+    }
+    model.setSelectedGamepadButton(std::nullopt);
 }
 
 TEST_F(AccessibilityTest, TheLanguageMenuListsBothLanguagesAndSwitchesFromTheAccessibilityBus) {

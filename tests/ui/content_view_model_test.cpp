@@ -170,6 +170,54 @@ TEST_F(ContentViewModelTest, QuitRunsTheApplicationsQuit) {
     EXPECT_EQ(quits, 1);
 }
 
+// Closing the window hides it to the status area only where "Show Window" can bring it back: in menu-bar
+// mode with its item there, on a desktop that shows it. Everywhere else it is the orderly exit.
+TEST_F(ContentViewModelTest, ClosingTheWindowQuitsUnlessTheStatusAreaKeepsIt) {
+    struct Case {
+        const char* name;
+        bool menuBarMode;
+        bool areaAfterwards;  // the status area still shows items at the close
+        int quits;
+    };
+    const Case cases[] = {
+        {"outside menu-bar mode", false, true, 1},
+        {"in menu-bar mode", true, true, 0},
+        {"in menu-bar mode, the tray host gone", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statusArea.available = true;
+        model.setMenuBarMode(c.menuBarMode);
+        ASSERT_EQ(model.isMenuBarMode(), c.menuBarMode);
+        statusArea.available = c.areaAfterwards;
+        quits = 0;
+        model.windowDidClose();
+        EXPECT_EQ(quits, c.quits);
+        EXPECT_EQ(model.isMenuBarMode(), c.menuBarMode) << "closing leaves the mode as it is";
+        model.setMenuBarMode(false);
+    }
+    // Without a status area the mode is never entered, so closing quits.
+    statusArea.available = false;
+    model.setMenuBarMode(true);
+    quits = 0;
+    model.windowDidClose();
+    EXPECT_EQ(quits, 1);
+}
+
+// Hidden to the status area, the window comes back through "Show Window", which leaves the mode.
+TEST_F(ContentViewModelTest, AfterAHidingCloseShowWindowAsksForTheWindowAndLeavesTheMode) {
+    QSignalSpy shows(&model, &ContentViewModel::windowShowRequested);
+    model.setMenuBarMode(true);
+    model.windowDidClose();
+    ASSERT_EQ(quits, 0);
+    ASSERT_TRUE(statusArea.choose(QStringLiteral("Show Window")));
+    EXPECT_EQ(shows.count(), 1);
+    EXPECT_FALSE(model.isMenuBarMode());
+    EXPECT_EQ(statusArea.liveItems(), 0);
+    model.windowDidClose();
+    EXPECT_EQ(quits, 1) << "out of the mode again, closing quits";
+}
+
 TEST_F(ContentViewModelTest, SheetCallbackWhileOffStoresTheKeyLeavesTheManagerAndClearsTheSelection) {
     auto controller = connectController();
     QSignalSpy selections(&model, &ContentViewModel::selectedGamepadButtonChanged);

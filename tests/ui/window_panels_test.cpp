@@ -30,7 +30,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
@@ -72,10 +74,39 @@ TEST_F(WindowPanelsTest, HeaderTextsInBothLanguages) {
         ASSERT_EQ(entries.size(), 2);
         EXPECT_EQ(entries[0]->text(), "English");
         EXPECT_EQ(entries[1]->text(), "简体中文");
-        EXPECT_EQ(!entries[0]->icon().isNull(), c.language == en);
-        EXPECT_EQ(!entries[1]->icon().isNull(), c.language == zh);
+        EXPECT_EQ(entries[0]->isChecked(), c.language == en);
+        EXPECT_EQ(entries[1]->isChecked(), c.language == zh);
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
     }
+}
+
+// The current language's check mark comes after its name: the entry starts where it does unchecked and
+// its ink reaches further right.
+TEST_F(WindowPanelsTest, TheLanguageMenusCheckMarkComesAfterTheName) {
+    QMenu* menu = find<LanguageMenuButton>("languageMenu")->languageMenu();
+    QAction* english = menu->actions().front();
+    const auto inkSpan = [&] {
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage();
+        const QRect entry = menu->actionGeometry(english);
+        int left = entry.right();
+        int right = entry.left();
+        for (int y = entry.top(); y <= entry.bottom(); ++y) {
+            for (int x = entry.left(); x <= entry.right(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::pair(left, right);
+    };
+    setLanguage(AppLanguage::chinese);
+    const auto plain = inkSpan();
+    setLanguage(AppLanguage::english);
+    const auto checked = inkSpan();
+    EXPECT_EQ(checked.first, plain.first) << "nothing is drawn before the name";
+    EXPECT_GT(checked.second, plain.second + 8) << "the mark follows the name";
 }
 
 // Each choice in the menu sets the language, redraws and writes the settings file, also a choice of the

@@ -10,7 +10,9 @@
 #include "ui/MappingRow.h"
 #include "ui/WindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -96,6 +98,14 @@ bool isTinted(QRgb over, QRgb under, int layers) {
 
 TEST_F(WindowSheetTest, TheMarginIsATintThroughWhichTheWindowShows) {
     auto controller = connectController(QStringLiteral("Xbox Wireless Controller"));
+    // The picker takes the focus and the pointer, and the control that had either would lose its focus
+    // frame or hover shade: none has them.
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    QCursor::setPos(window->screen()->geometry().bottomRight());
+    ASSERT_FALSE(window->geometry().contains(QCursor::pos()));
+    processEventsFor(100ms);
     const QImage before = onScreen();
     KeyPickerView* picker = openPicker(GamepadButton::buttonY);
     ASSERT_NE(picker, nullptr);
@@ -190,7 +200,6 @@ TEST_F(WindowSheetTest, WhileTheSheetIsUpNoClickOrKeyReachesThePanels) {
 
     clickAt(checkboxCentre);
     clickAt(rowBUnderMargin);
-    keyClick(Qt::Key_Space);
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab,
                               Qt::Key_Backtab, Qt::Key_Backtab}) {
         keyClick(key);

@@ -8,6 +8,7 @@
 #include "ui/KeyPickerView.h"
 #include "ui/ThemedLabel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -171,10 +172,10 @@ TEST_F(KeyPickerTest, TheModeModifierAndMouseRowsInEachLanguage) {
         QStringList titles;
     } cases[] = {
         {AppLanguage::english,
-         {"TAP", "HOLD", "CTRL", "SHIFT", "ALT", "SUPER", "LEFT", "RIGHT", "MIDDLE"},
+         {"TAP", "HOLD", "CTRL", "SHIFT", "ALT", "SUPER", "MOUSE LEFT", "MOUSE RIGHT", "MOUSE MIDDLE"},
          {"> MODE", "> MODIFIER", "> MOUSE"}},
         {AppLanguage::chinese,
-         {"点按", "按住", "CTRL", "SHIFT", "ALT", "SUPER", "左键", "右键", "中键"},
+         {"点按", "按住", "CTRL", "SHIFT", "ALT", "SUPER", "鼠标左键", "鼠标右键", "鼠标中键"},
          {"> 模式", "> 修饰键", "> 鼠标"}},
     };
     for (const auto& c : cases) {
@@ -185,23 +186,36 @@ TEST_F(KeyPickerTest, TheModeModifierAndMouseRowsInEachLanguage) {
                                    text("keyPickerCell.mouse-left"),  text("keyPickerCell.mouse-right"),
                                    text("keyPickerCell.mouse-middle")};
         EXPECT_EQ(cells, c.cells);
-        EXPECT_EQ(QStringList({title("keyPickerModeRow"), title("keyPickerModifierRow"),
+        EXPECT_EQ(QStringList({title("keyPickerGroup.MODE"), title("keyPickerGroup.MODIFIER"),
                                title("keyPickerGroup.MOUSE")}),
                   c.titles);
     }
-    // The button's mouse target is marked, no key; showOptions marks the mode and modifiers.
+    // The button's mouse target is marked as in force (blue), no key; showOptions checks the mode and
+    // modifiers chosen now, drawn dark: a colour of their own.
     EXPECT_TRUE(view.findChild<KeyPickerCell*>("keyPickerCell.mouse-right")->isCurrent());
     EXPECT_TRUE(std::none_of(view.cells().begin(), view.cells().end(),
                              [](const KeyPickerCell* cell) { return cell->isCurrent(); }));
     view.showOptions(MappingBehavior::hold, KeyModifiers().with(KeyModifier::alt));
-    std::vector<QString> marked;
+    std::vector<QString> inForce;
+    std::vector<QString> chosen;
     for (const KeyPickerCell* cell : view.otherCells()) {
         if (cell->isCurrent()) {
-            marked.push_back(cell->objectName());
+            inForce.push_back(cell->objectName());
+            EXPECT_EQ(cell->fill(), AppTheme::secondaryAccent());
+        }
+        if (cell->isChecked()) {
+            chosen.push_back(cell->objectName());
+            EXPECT_EQ(cell->fill(), AppTheme::text());
         }
     }
-    EXPECT_EQ(marked, (std::vector<QString>{"keyPickerMode.hold", "keyPickerModifier.alt",
-                                            "keyPickerCell.mouse-right"}));
+    EXPECT_EQ(inForce, std::vector<QString>{"keyPickerCell.mouse-right"});
+    EXPECT_EQ(chosen, (std::vector<QString>{"keyPickerMode.hold", "keyPickerModifier.alt"}));
+    // A click reports itself and leaves the checked state to showOptions.
+    auto* tap = view.findChild<KeyPickerCell*>("keyPickerMode.tap");
+    QSignalSpy behaviors(&view, &KeyPickerView::behaviorChosen);
+    tap->click();
+    EXPECT_EQ(behaviors.count(), 1);
+    EXPECT_FALSE(tap->isChecked());
 }
 
 class KeyPickerSheetTest : public ObjectGraphFixture {
@@ -249,17 +263,17 @@ TEST_F(KeyPickerSheetTest, ModeAndModifiersClickedGoWithTheKeyOrMouseButtonChose
     const auto cell = [&](const char* name) {
         return picker->findChild<KeyPickerCell*>(QString::fromLatin1(name));
     };
-    EXPECT_TRUE(cell("keyPickerMode.tap")->isCurrent());
+    EXPECT_TRUE(cell("keyPickerMode.tap")->isChecked());
     QTest::mouseClick(cell("keyPickerMode.hold"), Qt::LeftButton);
     QTest::mouseClick(cell("keyPickerModifier.ctrl"), Qt::LeftButton);
     QTest::mouseClick(cell("keyPickerModifier.super"), Qt::LeftButton);
     QTest::mouseClick(cell("keyPickerModifier.super"), Qt::LeftButton);
-    EXPECT_TRUE(cell("keyPickerMode.hold")->isCurrent());
-    EXPECT_FALSE(cell("keyPickerMode.tap")->isCurrent());
-    EXPECT_TRUE(cell("keyPickerModifier.ctrl")->isCurrent());
-    EXPECT_FALSE(cell("keyPickerModifier.super")->isCurrent());
-    EXPECT_EQ(picker->findChild<KeyPickerCell*>("keyPickerModifier.ctrl")->fill(),
-              AppTheme::secondaryAccent());
+    EXPECT_TRUE(cell("keyPickerMode.hold")->isChecked());
+    EXPECT_FALSE(cell("keyPickerMode.tap")->isChecked());
+    EXPECT_TRUE(cell("keyPickerModifier.ctrl")->isChecked());
+    EXPECT_FALSE(cell("keyPickerModifier.super")->isChecked());
+    EXPECT_EQ(picker->findChild<KeyPickerCell*>("keyPickerModifier.ctrl")->fill(), AppTheme::text())
+        << "chosen now, not in force: dark, not blue";
     QTest::mouseClick(cell("keyPickerCell.c"), Qt::LeftButton);
     EXPECT_EQ(store.action(GamepadButton::buttonB),
               (MappingAction{KeyboardKey::c, KeyModifiers().with(KeyModifier::ctrl), MappingBehavior::hold}));
@@ -275,8 +289,8 @@ TEST_F(KeyPickerSheetTest, ModeAndModifiersClickedGoWithTheKeyOrMouseButtonChose
     // Reopened, the picker shows the button's hold and modifier.
     picker = openPicker(GamepadButton::buttonB);
     ASSERT_NE(picker, nullptr);
-    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerMode.hold")->isCurrent());
-    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerModifier.ctrl")->isCurrent());
+    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerMode.hold")->isChecked());
+    EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerModifier.ctrl")->isChecked());
     EXPECT_TRUE(picker->findChild<KeyPickerCell*>("keyPickerCell.c")->isCurrent());
 }
 

@@ -1,11 +1,13 @@
 #include "support/ObjectGraphFixture.h"
 
 #include "ui/AppTheme.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FramedBox.h"
 #include "ui/MappingListView.h"
 #include "ui/MappingRow.h"
 #include "ui/ThemedLabel.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QTest>
 #include <cstdlib>
@@ -150,6 +152,40 @@ TEST_F(MappingListTest, ChordsMouseButtonsAndHoldsAreNamedInEachLanguage) {
         EXPECT_EQ(row->holdTag()->isVisible(), c.held);
         EXPECT_EQ(row->holdTag()->text(), localized(c.language, "HOLD", "按住"));
     }
+}
+
+// At the window's smallest the list is about 560 wide: a long held chord is cut short on screen, whole in
+// the tooltip and the accessible name, and its HOLD tag keeps the name cell's gap of 8 to the label and to
+// the chevron.
+TEST_F(MappingListTest, ALongLabelIsWholeInItsTooltipAndItsTagKeepsItsGaps) {
+    const KeyModifiers all = KeyModifiers()
+                                 .with(KeyModifier::ctrl)
+                                 .with(KeyModifier::shift)
+                                 .with(KeyModifier::alt)
+                                 .with(KeyModifier::super);
+    store.updateMapping(GamepadButton::buttonB, MappingAction{KeyboardKey::f12, all, MappingBehavior::hold});
+    view.resize(560, 900);
+    QTest::qWait(50);
+    const MappingRow* row = view.row(GamepadButton::buttonB);
+    const QString label = QStringLiteral("CTRL+SHIFT+ALT+SUPER+F12");
+    auto* key = static_cast<const ElidedLabel*>(row->keyLabel());
+    ASSERT_EQ(key->text(), label);
+    EXPECT_NE(key->displayedText(), label) << "cut short at this width";
+    EXPECT_EQ(row->toolTip(), label);
+    EXPECT_TRUE(row->accessibleName().contains(label)) << row->accessibleName().toStdString();
+
+    const QWidget* tag = row->holdTag();
+    ASSERT_TRUE(tag->isVisible());
+    const QLabel* chevron = nullptr;
+    for (const QLabel* child : row->keyCell()->findChildren<QLabel*>()) {
+        chevron = !child->pixmap().isNull() ? child : chevron;
+    }
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_EQ(tag->geometry().left() - key->geometry().right() - 1, 8);
+    EXPECT_GE(chevron->geometry().left() - tag->geometry().right() - 1, 8);
+    // Without the hold the row has no tooltip to add beyond a short label, and an unmapped one none.
+    store.removeMapping(GamepadButton::buttonB);
+    EXPECT_TRUE(row->toolTip().isEmpty());
 }
 
 TEST_F(MappingListTest, TheLastPressedButtonsRowAloneIsHighlighted) {
