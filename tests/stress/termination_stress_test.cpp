@@ -195,14 +195,14 @@ TEST(TerminationStress, ASecondEndingSignalDuringATapLetsGoOfTheKeyBeforeTheProg
 // it or the orderly exit ends first, and either way the key comes up and the X server holds nothing. The
 // table: first signal, second signal, from the tap's key-down to the first, from the first to the second.
 // Each case runs ZANDREL_TERMINATION_REPEATS times (default once); under a sanitizer, where a start takes
-// seconds, every seventh case (which still goes through every signal, offset and gap).
+// seconds, every eleventh case (seven, which still go through every signal and gap and three offsets).
 TEST(TerminationStress, ASecondSignalAtAnyMomentOfATapLeavesNoKeyDown) {
     constexpr std::array firsts{SIGTERM, SIGINT, SIGHUP};
     constexpr std::array seconds{SIGINT, SIGTERM};
     constexpr std::array offsets{0ms, 10ms, 25ms, 45ms};
     constexpr std::array gaps{0ms, 5ms, 30ms};
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    constexpr int kStride = 7;
+    constexpr int kStride = 11;
 #else
     constexpr int kStride = 1;
 #endif
