@@ -156,8 +156,10 @@ TEST(TerminationStress, AnEndingSignalDuringATapStillDeliversItsKeyUpAndEndsInOr
         ASSERT_EQ(presses.size(), 1u);
         ASSERT_EQ(releases.size(), 1u);
         EXPECT_EQ(presses.front().keycode, releases.front().keycode);
-        // The tap kept its hold (50 ms; the bound leaves room for a loaded machine) instead of being cut.
-        EXPECT_GE(releases.front().at - presses.front().at, 40ms);
+        // The tap kept its hold (50 ms; the bound leaves room for a loaded machine) instead of being cut,
+        // by the X server's stamps of the two events: the receiver's moments of reading them shift with its
+        // own scheduling.
+        EXPECT_GE(releases.front().serverTime - presses.front().serverTime, 40u);
     }
 }
 
