@@ -183,11 +183,16 @@ void TerminationSignals::setRelease(Release release) {
     m_release = std::move(release);
 }
 
-SignalRelease::SignalRelease(TerminationSignals& termination, TerminationSignals::Release release)
-    : m_signals(termination) {
+SignalRelease::SignalRelease(TerminationSignals& termination, TerminationSignals::Release release,
+                             std::function<void()> settle)
+    : m_signals(termination), m_settle(std::move(settle)) {
     m_signals.setRelease(std::move(release));
 }
 
 SignalRelease::~SignalRelease() {
+    // Not under the release's lock: the urgent thread must be able to take it while this waits.
+    if (m_settle) {
+        m_settle();
+    }
     m_signals.setRelease(nullptr);
 }

@@ -48,15 +48,20 @@ private:
     std::thread m_urgent;
 };
 
-// The release the urgent signals use while this object lives; unset (nothing released) after. Declare it
-// after what it releases, so that it goes first.
+// The release the urgent signals use while this object lives. Its destruction runs `settle` first, with
+// the release still set: `settle` ends in order whatever the release covers (the tap in progress
+// completes, every hold ends), so that a second signal meanwhile still lets go of it all; only then is the
+// release unset (nothing released after). Declare it after what it releases and before everything that
+// presses, so that nothing can be pressed once it has settled. Main thread.
 class SignalRelease {
 public:
-    SignalRelease(TerminationSignals& termination, TerminationSignals::Release release);
+    SignalRelease(TerminationSignals& termination, TerminationSignals::Release release,
+                  std::function<void()> settle);
     ~SignalRelease();
     SignalRelease(const SignalRelease&) = delete;
     SignalRelease& operator=(const SignalRelease&) = delete;
 
 private:
     TerminationSignals& m_signals;
+    std::function<void()> m_settle;
 };

@@ -56,8 +56,14 @@ ZandrelApp::ZandrelApp(StartOptions options)
           [this] { return chooseInputOutput(m_session, [this] { m_displayLoss.report(); }); })),
       m_heldRecorder(startHeldRecord()),
       m_keyboard(m_output, m_localization),
-      m_signalRelease(m_signals,
-                      [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); }),
+      m_signalRelease(
+          m_signals, [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); },
+          [this] {
+              // Everything that presses is gone by now: the keyboard comes to rest under the release.
+              m_keyboard.dropPendingTaps();
+              m_keyboard.waitUntilIdle();
+              m_keyboard.endAllHolds();
+          }),
       m_hotkeyService(startup_trace::timed("hot-key backend",
                                            [this] {
                                                return chooseHotkeyService(m_session, m_localization,

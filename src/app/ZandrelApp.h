@@ -34,11 +34,12 @@ class MainWindow;
 // status-area backends, the keyboard simulator, the hot-key and menu-bar managers, the controller manager,
 // the mapping store, the window's state and the one window, each made once and handed by reference to
 // what needs it. The members are destroyed in reverse order: the window and its panels first, then the
-// window's state, the store and the controller manager, then the other managers, then the keyboard
-// simulator (which completes a tap in progress) and the output backend (which destroys its virtual
-// device), and SDL last. While the output is not uinput, the program watches /dev/uinput and switches
-// the output to it once it is writable (OutputSwitchOver). The control interface on the session bus is made
-// last and goes first. Main thread.
+// window's state, the store and the controller manager, then the other managers, then the signals'
+// release (which first brings the keyboard to rest: the queued taps dropped, the tap in progress completed,
+// the holds ended, a second signal meanwhile still letting go of it all), the keyboard simulator and the
+// output backend (which destroys its virtual device), and SDL last. While the output is not uinput, the
+// program watches /dev/uinput and switches the output to it once it is writable (OutputSwitchOver). The
+// control interface on the session bus is made last and goes first. Main thread.
 //
 // One instance per session is the caller's to ensure (SingleInstance, before this is made): making it
 // opens the controllers, the output device and the hot key.
@@ -82,7 +83,8 @@ private:
     SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
     std::unique_ptr<HeldRecorder> m_heldRecorder;  // what the holds have down; none without a display
     KeyboardSimulator m_keyboard;
-    SignalRelease m_signalRelease;  // a second signal or Ctrl-Z lets go of what it holds
+    // A second signal or Ctrl-Z lets go of what the keyboard holds, until it has come to rest at the exit.
+    SignalRelease m_signalRelease;
     QtFileSystemProbe m_files;
     std::unique_ptr<HotkeyService> m_hotkeyService;
     HotkeyManager m_hotkeyManager;

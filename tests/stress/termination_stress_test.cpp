@@ -2,6 +2,7 @@
 // or stop it and against storms of presses, as another X client sees its keys: no key is left down, and
 // no tap goes on once mapping is off or the program is ending.
 #include "support/HostileProgram.h"
+#include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
 #include <QProcess>
@@ -9,7 +10,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Last: its macros (None, Bool) would clash with the names of the headers above.
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 using Type = XKeyReceiver::Type;
@@ -46,6 +52,29 @@ void expectEveryKeyDownReleased(const std::vector<XKeyReceiver::Event>& events) 
         }
     }
     EXPECT_EQ(down, 0) << "a key left down";
+}
+
+// The keys the X server holds down now, as XQueryKeymap reports them on a connection of its own.
+std::vector<int> keysDownOnTheServer() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        ADD_FAILURE() << "no X display";
+        return {};
+    }
+    std::array<char, 32> keymap{};
+    XQueryKeymap(display, keymap.data());
+    XCloseDisplay(display);
+    std::vector<int> down;
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        if ((keymap[keycode / 8] >> (keycode % 8)) & 1) {
+            down.push_back(keycode);
+        }
+    }
+    return down;
+}
+
+std::string signalName(int signal) {
+    return std::string("SIG") + sigabbrev_np(signal);
 }
 
 long keyDownsAfter(const std::vector<XKeyReceiver::Event>& events, std::chrono::steady_clock::time_point at) {
@@ -127,8 +156,10 @@ TEST(TerminationStress, AnEndingSignalDuringATapStillDeliversItsKeyUpAndEndsInOr
         ASSERT_EQ(presses.size(), 1u);
         ASSERT_EQ(releases.size(), 1u);
         EXPECT_EQ(presses.front().keycode, releases.front().keycode);
-        // The tap kept its hold (50 ms; the bound leaves room for a loaded machine) instead of being cut.
-        EXPECT_GE(releases.front().at - presses.front().at, 40ms);
+        // The tap kept its hold (50 ms; the bound leaves room for a loaded machine) instead of being cut,
+        // by the X server's stamps of the two events: the receiver's moments of reading them shift with its
+        // own scheduling.
+        EXPECT_GE(releases.front().serverTime - presses.front().serverTime, 40u);
     }
 }
 
@@ -158,6 +189,58 @@ TEST(TerminationStress, ASecondEndingSignalDuringATapLetsGoOfTheKeyBeforeTheProg
         }
         run.receiver.settle();
         expectEveryKeyDownReleased(run.receiver.events());
+    }
+}
+
+// A second ending signal at any moment of a tap, whatever the orderly exit the first began has reached
+// (dropping the queue, waiting for the tap's key-up, tearing the output down): either the program dies of
+// it or the orderly exit ends first, and either way the key comes up and the X server holds nothing. The
+// table: first signal, second signal, from the tap's key-down to the first, from the first to the second.
+// Each case runs ZANDREL_TERMINATION_REPEATS times (default once); under a sanitizer, where a start takes
+// seconds, every eleventh case (seven, which still go through every signal and gap and three offsets).
+TEST(TerminationStress, ASecondSignalAtAnyMomentOfATapLeavesNoKeyDown) {
+    constexpr std::array firsts{SIGTERM, SIGINT, SIGHUP};
+    constexpr std::array seconds{SIGINT, SIGTERM};
+    constexpr std::array offsets{0ms, 10ms, 25ms, 45ms};
+    constexpr std::array gaps{0ms, 5ms, 30ms};
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr int kStride = 11;
+#else
+    constexpr int kStride = 1;
+#endif
+    const char* repeatsText = std::getenv("ZANDREL_TERMINATION_REPEATS");
+    const int repeats = repeatsText != nullptr ? std::max(1, std::atoi(repeatsText)) : 1;
+    int index = 0;
+    for (int first : firsts) {
+        for (int second : seconds) {
+            for (auto offset : offsets) {
+                for (auto gap : gaps) {
+                    if (index++ % kStride != 0) {
+                        continue;
+                    }
+                    for (int repeat = 0; repeat < repeats; ++repeat) {
+                        SCOPED_TRACE(signalName(first) + " +" + std::to_string(offset.count()) + " ms, " +
+                                     signalName(second) + " +" + std::to_string(gap.count()) + " ms, run " +
+                                     std::to_string(repeat + 1));
+                        RunningProgram run;
+                        ASSERT_TRUE(run.start());
+                        ASSERT_TRUE(run.holdATap());
+                        testing_support::processEventsFor(offset);
+                        run.program->signal(first);
+                        testing_support::processEventsFor(gap);
+                        run.program->signal(second);
+                        ASSERT_TRUE(run.program->waitForExit(20s));
+                        const int exitCode = run.program->exitCode();
+                        EXPECT_TRUE(exitCode == -1 || exitCode == 0)
+                            << exitCode << qPrintable(run.program->output());
+                        run.receiver.settle();
+                        expectEveryKeyDownReleased(run.receiver.events());
+                        EXPECT_EQ(keysDownOnTheServer(), std::vector<int>{})
+                            << qPrintable(run.program->output());
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -225,22 +308,25 @@ TEST(TerminationStress, MappingSwitchedOffOrTheProgramEndingInAStormStopsTheTaps
 // A held button mapped to a hold: whatever ends the program, or switches mapping off, the key comes up
 // exactly once while the button is still down.
 TEST(TerminationStress, AKeyHeldByAHoldComesUpOnceWhateverEndsIt) {
+    // -1: died of a signal; 1: still running (mapping off); 2: stopped; kDiedOrEndedInOrder: -1 or 0.
+    constexpr int kDiedOrEndedInOrder = -2;
     struct Case {
         const char* name;
         std::function<void(RunningProgram&)> end;
-        int exitCode;  // -1: died of a signal; 1: still running (mapping off); 2: stopped
+        int exitCode;
     };
     const Case cases[] = {
         {"SIGTERM", [](RunningProgram& run) { run.program->signal(SIGTERM); }, 0},
         {"SIGINT", [](RunningProgram& run) { run.program->signal(SIGINT); }, 0},
         {"SIGHUP", [](RunningProgram& run) { run.program->signal(SIGHUP); }, 0},
         {"Quit over D-Bus", [](RunningProgram& run) { run.runCommand({QStringLiteral("--quit")}); }, 0},
+        // Dies of the second signal (-1), or the orderly exit the first began wins the race (0).
         {"a second signal",
          [](RunningProgram& run) {
              run.program->signal(SIGTERM);
              run.program->signal(SIGINT);
          },
-         -1},
+         kDiedOrEndedInOrder},
         {"mapping off over D-Bus", [](RunningProgram& run) { run.runCommand({QStringLiteral("--toggle")}); },
          1},
         {"Ctrl-Z", [](RunningProgram& run) { run.program->signal(SIGTSTP); }, 2},
@@ -272,8 +358,11 @@ TEST(TerminationStress, AKeyHeldByAHoldComesUpOnceWhateverEndsIt) {
             run.program->signal(SIGTERM);
         }
         ASSERT_TRUE(run.program->waitForExit(20s));
-        if (c.exitCode <= 0) {
-            EXPECT_EQ(run.program->exitCode(), c.exitCode) << qPrintable(run.program->output());
+        const int exitCode = run.program->exitCode();
+        if (c.exitCode == kDiedOrEndedInOrder) {
+            EXPECT_TRUE(exitCode == -1 || exitCode == 0) << exitCode << qPrintable(run.program->output());
+        } else if (c.exitCode <= 0) {
+            EXPECT_EQ(exitCode, c.exitCode) << qPrintable(run.program->output());
         }
         run.receiver.settle();
         const auto releases = run.receiver.events(Type::keyRelease);

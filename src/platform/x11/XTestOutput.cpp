@@ -131,6 +131,17 @@ public:
     QString name() const override { return QStringLiteral("XTest"); }
 
 private:
+    // m_mutex held. A down is flushed; an up is a round trip, so the server has it before this returns: the
+    // process may die right after letting go (a second ending signal), and the server drops the requests
+    // it has not yet read from a client that is gone, which would leave the key down.
+    void flushOrSync(bool down) {
+        if (down) {
+            XFlush(m_display);
+        } else {
+            XSync(m_display, False);
+        }
+    }
+
     bool fakeKey(KeyboardKey key, bool down) { return fakeKeycode(evdevKeyCode(key), down); }
 
     bool fakeKeycode(unsigned int evdevCode, bool down) {
@@ -140,7 +151,7 @@ private:
         }
         const bool posted =
             XTestFakeKeyEvent(m_display, evdevCode + kEvdevToXKeycode, down ? True : False, CurrentTime) != 0;
-        XFlush(m_display);
+        flushOrSync(down);
         return posted && !m_lost;
     }
 
@@ -163,7 +174,7 @@ private:
             return false;
         }
         const bool posted = XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime) != 0;
-        XFlush(m_display);
+        flushOrSync(down);
         return posted && !m_lost;
     }
 
