@@ -407,7 +407,8 @@ TEST(ControlProgram, MapAndUnmapChangeTheRunningInstancesListAndBadValuesChangeN
         const char* mouseMappings;
     } steps[] = {
         {{"--map", "buttonA=c+ctrl+shift", "--hold"},
-         R"([{"behavior":"hold","gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"]},)"},
+         R"([{"behavior":"hold","gamepadButton":"buttonA","keyboardKey":"c","modifiers":["ctrl","shift"]},)",
+         nullptr},
         {{"--map", "menu=mouse-right"},
          nullptr,
          R"([{"gamepadButton":"menu","mouseButton":"mouse-right","position":8}])"},
