@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by scripts/run, and by its test (tests/scripts/desktop_session_test), which runs the built program
+# Sourced by scripts/run, and by its test (tests/scripts/run_session_test), which runs the built program
 # through it without a build.
 #
 # run_in_desktop PROGRAM [ARGUMENT...]
@@ -39,9 +39,10 @@ run_in_desktop() {
         export XDG_RUNTIME_DIR=$scratch/runtime
         started+=("a runtime directory")
     fi
-    local list
-    printf -v list '%s, ' "${started[@]}"
-    echo "run: started ${list%, } for Zandrel; they end when it ends"
+    local list=${started[0]}
+    ((${#started[@]} == 1)) || printf -v list '%s, ' "${started[@]:0:${#started[@]}-1}"
+    ((${#started[@]} == 1)) || list="${list%, } and ${started[-1]}"
+    echo "run: started $list for Zandrel; they end when it ends"
 
     setsid "$@" &
     local program=$! status interrupted signal
