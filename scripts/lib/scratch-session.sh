@@ -12,7 +12,7 @@
 #   Starts an Xvfb on a free display (1920x1080, no TCP, no reset between clients) and exports DISPLAY. It runs
 #   in a session of its own, so a Ctrl-C at the terminal reaches only the script.
 # start_session_bus
-#   Starts a session bus (a dbus-daemon on a socket in $scratch; dbus-launch would write ~/.dbus/session-bus/)
+#   Starts a session bus (a dbus-daemon of the script's own; dbus-launch would write ~/.dbus/session-bus/)
 #   and exports DBUS_SESSION_BUS_ADDRESS. stop_session_bus stops it; so does the end of the script.
 
 scratch=
@@ -56,9 +56,11 @@ start_xvfb() {
 
 start_session_bus() {
     stop_session_bus
-    local fifo address
+    local fifo socket address
     fifo=$(mktemp -u "$scratch/bus-address.XXXXXX")
     mkfifo "$fifo"
+    # An abstract socket: nothing on disk, and no path that nested scratch directories could make too long.
+    socket=unix:abstract=$(mktemp -u zandrel-bus.XXXXXXXXXXXX)
     # As root, dbus-daemon raises its open-file limit to 65536, and says so on every start where it may not (a
     # container without CAP_SYS_RESOURCE whose hard limit is lower). The bus's soft limit goes up to the hard
     # one here; where that is still short of 65536, the bus logs to the system log only.
@@ -67,11 +69,16 @@ start_session_bus() {
         logging=()
         limit=$(ulimit -n)
         if [[ $(id -u) == 0 && $limit != unlimited ]] && ((limit < 65536)); then logging=(--syslog-only); fi
-        exec dbus-daemon --session --nofork --nopidfile "${logging[@]}" --print-address=3 \
-            --address="unix:path=$(mktemp -u "$scratch/bus.XXXXXX")" 3>"$fifo"
+        # The services the bus starts (the accessibility bus, say) inherit its environment: with the address
+        # in it, they do not start a bus of their own through dbus-launch.
+        DBUS_SESSION_BUS_ADDRESS=$socket exec dbus-daemon --session --nofork --nopidfile "${logging[@]}" \
+            --print-address=3 --address="$socket" 3>"$fifo"
     ) &
     bus_pid=$!
-    read -r address <"$fifo"
+    if ! read -r address <"$fifo" || [[ -z $address ]]; then
+        echo "${0##*/}: the session bus did not start" >&2
+        return 1
+    fi
     export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
