@@ -7,11 +7,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
 
 #include <memory>
 
 int main(int argc, char** argv) {
     startup_trace::begin();
+    // Without XDG_RUNTIME_DIR, Qt warns at every look-up of the runtime folder: looked up once here, its
+    // fallback is this process's XDG_RUNTIME_DIR from now on, and the warning comes once.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR",
+                QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
+    }
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     if (commandLine.request != CommandLine::Request::start) {
         // Only a start opens a window: everything else is answered without a display.

@@ -154,7 +154,7 @@ void FakeInputOutput::clear() {
 }
 
 void FakeInputOutput::record(Kind kind, KeyboardKey key, int a, int b) {
-    recordEvent({kind, key, a, b});
+    recordEvent({kind, key, a, b, {}});
 }
 
 void FakeInputOutput::recordEvent(Event event) {
