@@ -38,6 +38,10 @@ start_scratch_session() {
 
     mkdir -p "$scratch/home" "$scratch/config" "$scratch/runtime" "$scratch/tmp"
     chmod 700 "$scratch/runtime"
+    # The temporary folder is a /tmp of the session's (sticky, open to all), reachable through the scratch
+    # folder: tests run the program as nobody with its scratch folders made in here.
+    chmod 711 "$scratch"
+    chmod 1777 "$scratch/tmp"
     # TMPDIR too: what a test process leaves when it dies before cleaning up (a QTemporaryDir) stays in here.
     export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
     # The session is the Xvfb's (tests of Wayland start a weston of their own: tests/support/weston-session).

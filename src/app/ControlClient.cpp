@@ -89,6 +89,10 @@ bool ControlClient::waitUntilEnded(std::chrono::milliseconds timeout) {
         if (owned.isValid() && !owned.value()) {
             return true;
         }
+        // A bus that has gone (scripts/run stops its own with the program) holds no name any more.
+        if (!owned.isValid() && !m_bus.isConnected()) {
+            return true;
+        }
         if (deadline.hasExpired()) {
             return false;
         }

@@ -69,7 +69,9 @@ void expectOneTapPerPress(const XKeyReceiver& receiver, const std::vector<unsign
         const XKeyReceiver::Event& up = keys[2 * i + 1];
         ASSERT_TRUE(down.type == Type::keyPress && down.keysym == pressed[i] && up.type == Type::keyRelease &&
                     up.keysym == pressed[i])
-            << "press " << i << " of " << pressed.size();
+            << "press " << i << " of " << pressed.size() << ": expected keysym " << pressed[i] << ", got "
+            << (down.type == Type::keyPress ? "down " : "up ") << down.keysym << " then "
+            << (up.type == Type::keyPress ? "down " : "up ") << up.keysym;
     }
 }
 

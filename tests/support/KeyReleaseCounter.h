@@ -14,7 +14,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+        // The receiver first: events posted from other threads to non-widgets (the main-thread mailbox) are
+        // then never touched here, whose hand-over through Qt's queue ThreadSanitizer cannot see.
+        if (watched->isWidgetType() && event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             if (!key->isAutoRepeat() && key->key() != Qt::Key_Shift) {
                 ++m_count;
