@@ -53,11 +53,13 @@ void PressPoller::pollGamepadState(const GamepadProfile& gamepad) {
         if (!gamepad.hasElement(button)) {
             continue;
         }
-        // The count first: a button pressed now is held in this press or a later one.
+        // Held first, then the count: a press seen held is then counted (the count is published before
+        // the state), so the held press claimed is the one the press observer claims too. Counted first, a
+        // press that began between the two reads was claimed as the press before it, and sent twice.
+        const bool held = sendHeldPresses && gamepad.isPressed(button);
         const std::uint64_t pressCount = gamepad.pressCount(button);
         std::uint64_t presses = m_table.claimMappedPresses(&gamepad, button, pressCount);
-        if (sendHeldPresses && gamepad.isPressed(button) &&
-            m_table.claimHeldPress(&gamepad, button, pressCount)) {
+        if (held && m_table.claimHeldPress(&gamepad, button, pressCount)) {
             ++presses;
         }
         for (std::uint64_t i = 0; i < presses; ++i) {

@@ -4,7 +4,9 @@
 #include "ManagerFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using testing_support::processEventsFor;
@@ -326,3 +328,55 @@ TEST(PressPollerTest, TicksEveryFiftyMilliseconds) {
 }
 
 }  // namespace
+
+// A press of A that begins while the poller's first tick is reading A: the tick's first read of its state
+// returns what it was before, and then A is pressed (press 1). Whichever of the two reads comes first.
+// Reads on the main thread (the attach's) press nothing.
+class PressBetweenReadsProfile final : public GamepadProfile {
+public:
+    bool hasElement(GamepadButton) const override { return true; }
+    bool isPressed(GamepadButton button) const override {
+        const bool pressed = m_pressed.load();
+        pressOnceAfterARead(button);
+        return pressed;
+    }
+    std::uint64_t pressCount(GamepadButton button) const override {
+        const std::uint64_t count = m_count.load();
+        pressOnceAfterARead(button);
+        return count;
+    }
+    StickPosition leftThumbstick() const override { return {}; }
+    StickPosition rightThumbstick() const override { return {}; }
+    bool isConnected() const override { return true; }
+
+private:
+    void pressOnceAfterARead(GamepadButton button) const {
+        if (button == GamepadButton::buttonA && std::this_thread::get_id() != m_mainThread &&
+            !m_pressedOnce.exchange(true)) {
+            m_count.store(1);  // the count before the state, as the backends publish them
+            m_pressed.store(true);
+        }
+    }
+
+    const std::thread::id m_mainThread = std::this_thread::get_id();
+    mutable std::atomic<bool> m_pressedOnce = false;
+    mutable std::atomic<std::uint64_t> m_count = 0;
+    mutable std::atomic<bool> m_pressed = false;
+};
+
+// The press is sent once: by the poller's first tick or by the press observer's claim of press 1 that
+// follows it, never by both.
+TEST(PressPollerTest, APressBeginningWhileTheFirstTickReadsItIsSentOnce) {
+    int polledDispatches = 0;
+    PressPoller poller([&](GamepadButton button) { polledDispatches += button == GamepadButton::buttonA; });
+    poller.table().publish(DispatchSnapshot::of({ButtonMapping(GamepadButton::buttonA, KeyboardKey::space)},
+                                                AppLanguage::english));
+    const auto profile = std::make_shared<PressBetweenReadsProfile>();
+    poller.start(profile);
+    processEventsFor(200ms);
+    const bool observerSends = poller.table().claimPress(profile.get(), GamepadButton::buttonA, 1) != nullptr;
+    processEventsFor(100ms);
+    poller.stop();
+    EXPECT_EQ(polledDispatches + (observerSends ? 1 : 0), 1)
+        << polledDispatches << " by the poller, " << (observerSends ? "1" : "0") << " by the observer";
+}
