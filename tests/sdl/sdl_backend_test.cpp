@@ -361,9 +361,13 @@ TEST_F(SdlBackendTest, AUserMappingForAnOpenPadAppliesWithoutAReplug) {
         ASSERT_TRUE(waitUntil([&] { return output.text().contains(QStringLiteral("个手柄映射")); },
                               std::chrono::seconds(20)))
             << output.text().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return !profile->isPressed(GamepadButton::buttonA); }));
-        EXPECT_TRUE(profile->isPressed(GamepadButton::buttonB));
-        EXPECT_FALSE(profile->hasElement(GamepadButton::options)) << "the line has no back button";
+        // The SDL thread takes the new mapping element by element: wait for the last of them too.
+        EXPECT_TRUE(waitUntil([&] {
+            return !profile->isPressed(GamepadButton::buttonA) &&
+                   profile->isPressed(GamepadButton::buttonB) && !profile->hasElement(GamepadButton::options);
+        })) << "A up, B held and no back button (the line has none): "
+            << profile->isPressed(GamepadButton::buttonA) << profile->isPressed(GamepadButton::buttonB)
+            << profile->hasElement(GamepadButton::options);
         // The pad's first button is B now: letting go of it lets go of B.
         pad->setButton(GamepadButton::buttonA, false);
         EXPECT_TRUE(waitUntil([&] { return !profile->isPressed(GamepadButton::buttonB); }));

@@ -135,6 +135,35 @@ bool hasWindowManager() {
     return display && XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != 0;
 }
 
+bool managesNewWindows() {
+    const DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
+    if (!display) {
+        return false;
+    }
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    bool managed = false;
+    for (int i = 0; i < 25 && !managed; ++i) {
+        QThread::msleep(20);
+        Window probeRoot = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, probe, &probeRoot, &parent, &children, &childCount)) {
+            managed = parent != root;
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return managed;
+}
+
 void clickAt(QPoint globalPosition, int button) {
     const DisplayPtr connection(XOpenDisplay(nullptr));
     Display* display = connection.get();

@@ -35,6 +35,9 @@ unsigned long activeWindow();
 void requestActivation(unsigned long xWindow);
 // Whether a window manager runs (it owns the WM_S0 selection).
 bool hasWindowManager();
+// Whether the window manager takes a window mapped now into a frame of its own (within half a second).
+// Under load openbox can own WM_S0 and yet never manage the windows mapped while it was starting up.
+bool managesNewWindows();
 
 // Input through XTest, as a user's on the X server of DISPLAY.
 void clickAt(QPoint globalPosition, int button);

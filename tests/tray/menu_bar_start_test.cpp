@@ -91,6 +91,7 @@ protected:
         windowManager = std::make_unique<HostProcess>(QStringLiteral("openbox"), QStringList{"--sm-disable"});
         tray = std::make_unique<HostProcess>(QStringLiteral("trayer"), QStringList{});
         ASSERT_TRUE(waitUntil(hasWindowManager, 30s)) << "openbox did not start";
+        ASSERT_TRUE(waitUntil(managesNewWindows, 30s)) << "openbox manages no window";
         ASSERT_TRUE(tray->isRunning()) << "trayer is not installed";
     }
     void TearDown() override {

@@ -28,6 +28,7 @@ protected:
         windowManager = std::make_unique<HostProcess>(QStringLiteral("openbox"), QStringList{"--sm-disable"});
         tray = std::make_unique<HostProcess>(QStringLiteral("trayer"), QStringList{});
         ASSERT_TRUE(waitUntil(hasWindowManager, 30s)) << "openbox did not start";
+        ASSERT_TRUE(waitUntil(managesNewWindows, 30s)) << "openbox manages no window";
         ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 30s));
         window.resize(300, 200);
         manager.setWindow(&window);
