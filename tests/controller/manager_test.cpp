@@ -274,7 +274,11 @@ TEST_F(ManagerTest, PressHandlersDispatchEveryButtonAndIgnoreReleases) {
         expected << QStringLiteral("🎮 按下: ") + name
                  << QStringLiteral("⌨️  映射: ") + name + QStringLiteral(" → SPACE")
                  << QStringLiteral("⌨️  发送: ") + name + QStringLiteral(" → SPACE");
-        EXPECT_EQ(messagesSinceMark(), expected);
+        // A poller tick between the press and its handler claims the press first: then it is the
+        // poller's, with the poller's line before the same dispatch (still once, as the count below says).
+        QStringList lines = messagesSinceMark();
+        lines.removeOne(QStringLiteral("🎮 %1 按下").arg(name));
+        EXPECT_EQ(lines, expected);
     }
     processEventsFor(120ms);
     keyboard->waitUntilIdle();
