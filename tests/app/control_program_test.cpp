@@ -31,6 +31,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// After Xlib too, for the same reason.
+#include "support/X11GrabProbe.h"
 
 using namespace std::chrono_literals;
 using testing_support::processEventsFor;
@@ -519,26 +521,6 @@ void key(Display* display, KeySym keysym, bool down) {
     XSync(display, False);
 }
 
-// Whether a client of its own may grab M with `modifiers` on the root window (let go at once).
-bool isFreeToGrab(unsigned int modifiers) {
-    static int lastError = 0;
-    const DisplayPtr other(XOpenDisplay(nullptr));
-    Display* display = other.get();
-    const auto previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
-        lastError = error->error_code;
-        return 0;
-    });
-    lastError = 0;
-    const KeyCode m = XKeysymToKeycode(display, XK_m);
-    XGrabKey(display, m, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    const bool free = lastError == 0;
-    XUngrabKey(display, m, modifiers, DefaultRootWindow(display));
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return free;
-}
-
 // Super + Shift + M pressed and released, each key a few milliseconds apart (no shared time stamps).
 void pressHotkey(Display* display) {
     for (const KeySym keysym : {XK_Super_L, XK_Shift_L, XK_m}) {
@@ -586,7 +568,7 @@ TEST(ControlProgram, TheHotKeyWorksWhileAHoldOfOursKeepsCtrlDown) {
     EXPECT_TRUE(waitUntil([&] { return !isKeyDown(display, XK_Control_L) && !isKeyDown(display, XK_c); }))
         << "mapping off lets go of the hold";
     first.program().write("up\n");
-    EXPECT_TRUE(waitUntil([] { return isFreeToGrab(Mod4Mask | ShiftMask | ControlMask); }))
+    EXPECT_TRUE(waitUntil([] { return testing_support::isFreeToGrabM(Mod4Mask | ShiftMask | ControlMask); }))
         << "the combination with Ctrl is free again once the hold has let go";
 
     const int pushed = occurrences(first.program().output(), kPushed);

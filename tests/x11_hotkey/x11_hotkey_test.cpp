@@ -18,6 +18,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// After Xlib too, for the same reason.
+#include "support/X11GrabProbe.h"
 
 using namespace std::chrono_literals;
 using testing_support::CapturedStdout;
@@ -83,26 +85,6 @@ public:
 private:
     DisplayPtr m_display;
 };
-
-// Whether another client may grab M with `modifiers` on the root window now; its grab is let go at once.
-bool isFreeForAnotherClient(unsigned int modifiers) {
-    static int lastError = 0;
-    const DisplayPtr other(XOpenDisplay(nullptr));
-    Display* display = other.get();
-    const auto previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
-        lastError = error->error_code;
-        return 0;
-    });
-    lastError = 0;
-    const KeyCode m = XKeysymToKeycode(display, XK_m);
-    XGrabKey(display, m, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    const bool free = lastError == 0;
-    XUngrabKey(display, m, modifiers, DefaultRootWindow(display));
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return free;
-}
 
 class X11HotkeyTest : public ::testing::Test {
 protected:
@@ -176,7 +158,7 @@ TEST_F(X11HotkeyTest, WhileOurOwnHoldKeepsCtrlOrAltDownTheHotKeyStillFiresOnce) 
     const auto takenWith = [&](unsigned int extra) {
         int taken = 0;
         for (const unsigned int lock : locks) {
-            taken += isFreeForAnotherClient(combination | extra | lock) ? 0 : 1;
+            taken += testing_support::isFreeToGrabM(combination | extra | lock) ? 0 : 1;
         }
         return taken;
     };
