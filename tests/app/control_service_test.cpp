@@ -56,7 +56,8 @@ protected:
         QDBusMessage message = QDBusMessage::createMethodCall(
             QDBusConnection::sessionBus().baseService(), control_interface::objectPath(), interface, method);
         message.setArguments(arguments);
-        return caller.call(message, QDBus::BlockWithGui, 5000);
+        // Generous: a 10 MB value crosses the bus and is checked under AddressSanitizer, on a loaded machine.
+        return caller.call(message, QDBus::BlockWithGui, 120000);
     }
     QDBusMessage callControl(const QString& method, const QVariantList& arguments = {}) {
         return call(control_interface::interfaceName(), method, arguments);
