@@ -5,7 +5,6 @@
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
 #include "model/LocalizationManager.h"
-#include "output/ActionName.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
 #include "platform/InputOutput.h"
@@ -157,6 +156,7 @@ void GameControllerManager::buttonChanged(const GamepadProfile& profile, Gamepad
                                           const ButtonChange& change) {
     // A release ends the button's hold, if it has one; the readable state says released already.
     if (!change.pressed) {
+        std::lock_guard lock(m_holdGate);
         m_services.keyboard.endHold({&profile, button});
         return;
     }
@@ -187,60 +187,66 @@ void GameControllerManager::handlePolledPress(GamepadButton button) {
 
 void GameControllerManager::handleButtonPress(GamepadButton button, const GamepadProfile* profile,
                                               const DispatchSnapshot& snapshot, FollowUp& followUp) {
-    const AppLanguage language = snapshot.language;
-    const QString buttonName = displayName(button, language);
-    log(followUp, msg::pressed(buttonName));
-    write(followUp, &GameControllerManager::m_lastButtonPressed,
-          &GameControllerManager::lastButtonPressedChanged, std::optional(button));
+    const bool permitted =
+        asksPermission(button, snapshot) && m_services.keyboard.checkAccessibilityPermission();
+    const PressDecision decision = decidePress(button, snapshot, permitted, profile != nullptr);
+    apply(followUp, decision.effects);
+    if (send(decision, button, profile, followUp)) {
+        apply(followUp, decision.whenSent);
+    }
+}
 
-    const std::optional<MappingAction>& action = snapshot.actions[indexOf(button)];
-    if (!action) {
-        log(followUp, msg::unmapped(buttonName));
-        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-              msg::unmapped(buttonName));
-        return;
+bool GameControllerManager::send(const PressDecision& decision, GamepadButton button,
+                                 const GamepadProfile* profile, FollowUp& followUp) {
+    if (decision.output == PressDecision::Output::nothing) {
+        return false;
     }
-    const QString keyName = actionName(*action, language);
-    log(followUp, msg::mapped(buttonName, keyName));
-    const bool granted = m_services.keyboard.checkAccessibilityPermission();
-    write(followUp, &GameControllerManager::m_hasAccessibilityPermission,
-          &GameControllerManager::hasAccessibilityPermissionChanged, granted);
-    if (!granted) {
-        log(followUp, msg::permissionMissing());
-        write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-              msg::permissionNeeded());
-        return;
+    // A tap's down goes out on this thread when no tap is ahead of it (else it is queued) and the output
+    // thread lets go of it; one the keyboard drops (too many ahead) gets the keyboard's line, not "sent".
+    if (decision.output == PressDecision::Output::tap) {
+        return m_services.keyboard.tapAction(decision.action, profile,
+                                             [&] { log(followUp, decision.sendingLine); });
     }
-    // A hold is down from now until the button's release edge, unless that edge has come already (the
-    // poller's route runs late): then it is one tap, as a tap is. A tap returns at once and runs on the
-    // keyboard's output thread; one the keyboard drops (too many ahead of it) gets no "sent" line, the
-    // keyboard's own line tells of it. A hold whose action has been replaced meanwhile is not begun:
-    // updateMappings() ends the holds after it publishes, so one begun later would outlive its mapping.
-    bool sent = true;
-    if (action->behavior == MappingBehavior::hold && profile) {
-        log(followUp, msg::sending(buttonName, keyName));
-        bool stale = false;
-        const bool held = m_services.keyboard.beginHold(*action, {profile, button}, [&] {
-            stale = m_poller.table().snapshot()->actions[indexOf(button)] != action;
-            return !stale && profile->isPressed(button);
-        });
-        if (!held && !stale) {
-            sent = m_services.keyboard.tapAction(*action, profile);
+    log(followUp, decision.sendingLine);
+    // A hold whose release edge has come already (the poller's route runs late) is one tap, as a tap is.
+    return beginHold(decision.action, button, *profile) ||
+           m_services.keyboard.tapAction(decision.action, profile);
+}
+
+bool GameControllerManager::beginHold(const MappingAction& action, GamepadButton button,
+                                      const GamepadProfile& profile) {
+    std::lock_guard lock(m_holdGate);
+    // updateMappings() ends the holds after it publishes, so one begun on the replaced action would
+    // outlive its mapping.
+    if (m_poller.table().snapshot()->actions[indexOf(button)] != action) {
+        return true;
+    }
+    if (!profile.isPressed(button)) {
+        return false;
+    }
+    m_services.keyboard.beginHold(action, {&profile, button});
+    return true;
+}
+
+void GameControllerManager::apply(FollowUp& followUp, const std::vector<PressDecision::Effect>& effects) {
+    using D = PressDecision;
+    for (const D::Effect& effect : effects) {
+        if (const auto* line = std::get_if<D::Line>(&effect)) {
+            log(followUp, line->text);
+        } else if (const auto* pressed = std::get_if<D::LastButtonPressed>(&effect)) {
+            write(followUp, &GameControllerManager::m_lastButtonPressed,
+                  &GameControllerManager::lastButtonPressedChanged, std::optional(pressed->button));
+        } else if (const auto* message = std::get_if<D::DebugMessage>(&effect)) {
+            write(followUp, &GameControllerManager::m_debugMessage,
+                  &GameControllerManager::debugMessageChanged, message->text);
+        } else if (const auto* permission = std::get_if<D::HasAccessibilityPermission>(&effect)) {
+            write(followUp, &GameControllerManager::m_hasAccessibilityPermission,
+                  &GameControllerManager::hasAccessibilityPermissionChanged, permission->granted);
+        } else if (const auto* key = std::get_if<D::LastKeyboardKeyPressed>(&effect)) {
+            write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
+                  &GameControllerManager::lastKeyboardKeyPressedChanged, std::optional(key->key));
         }
-    } else {
-        sent = m_services.keyboard.tapAction(*action, profile,
-                                             [&] { log(followUp, msg::sending(buttonName, keyName)); });
     }
-    if (!sent) {
-        return;
-    }
-    // A mouse button is no key: the last key stays what it was.
-    if (const std::optional<KeyboardKey> key = action->key()) {
-        write(followUp, &GameControllerManager::m_lastKeyboardKeyPressed,
-              &GameControllerManager::lastKeyboardKeyPressedChanged, std::optional(*key));
-    }
-    write(followUp, &GameControllerManager::m_debugMessage, &GameControllerManager::debugMessageChanged,
-          msg::sent(buttonName, keyName));
 }
 
 void GameControllerManager::log(FollowUp& followUp, const QString& message) {
@@ -265,9 +271,12 @@ void GameControllerManager::updateMappings(const QList<ButtonMapping>& mappings)
     // After the publish, so that no press acts on the old snapshot from here on: a held button whose
     // mapping changed (or went, as all do when mapping goes off) lets go of what the old one holds, and the
     // taps still queued are not wanted once mapping is off, whichever switch turned it off.
-    for (GamepadButton button : kAllGamepadButtons) {
-        if (after->actions[indexOf(button)] != before->actions[indexOf(button)]) {
-            m_services.keyboard.endHolds(button);
+    {
+        std::lock_guard lock(m_holdGate);
+        for (GamepadButton button : kAllGamepadButtons) {
+            if (after->actions[indexOf(button)] != before->actions[indexOf(button)]) {
+                m_services.keyboard.endHolds(button);
+            }
         }
     }
     if (!after->isMappingOn) {

@@ -2,6 +2,7 @@
 
 #include "controller/ControllerType.h"
 #include "controller/EventLog.h"
+#include "controller/PressDecision.h"
 #include "controller/PressPoller.h"
 #include "model/ButtonMapping.h"
 #include "platform/ControllerServices.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -31,37 +33,15 @@ struct ControllerManagerServices {
     LocalizationManager& localization;  // the language of the button and key names in the log
 };
 
-// The program's single point of contact with controllers. It discovers and attaches them and dispatches
-// their presses into key taps; the rest of the press path sits in files of its own: the event log
-// (EventLog), the 50 ms poller with the dispatch table it shares with the press observer (PressPoller,
-// PressDispatchTable), the driver check (XboxDriverCheck) and the probe (RealtimeProbe). Created and used
-// on the main thread; every observable property is written there, through queued blocks, and each has a
-// change signal.
-//
-// A press is first seen on the controller backend's input thread (ButtonEdgeObserver): it is claimed
-// there, its lines are printed and its tap is queued to the keyboard's output thread at once, all from the
-// snapshot the main thread last published (the actions of updateMappings() and the interface language);
-// the log list and the properties it changes (lastButtonPressed, debugMessage, ...) follow on the main
-// thread through queued blocks. The lines of one press keep their order ("🎮 按下", "⌨️  映射",
-// "⌨️  发送", then the tap's own), since they are printed before the tap is queued; a press the
-// keyboard drops (its queue is full) gets the keyboard's line instead of "⌨️  发送", and changes no key
-// property.
-//
-// Each press of the attached controller is dispatched once: the press observer and the poller share the
-// poller's dispatch table, and whichever sees a press first claims it. A press that got no tap because
-// mapping was off (or that came before the attach) and is still held when the poller first finds mapping
-// on after the switch (or the attach) is dispatched once more, then, for its one tap.
-//
-// A button mapped to a hold holds its action from its press until its release edge (both seen on the
-// input thread, in order); the holds of a controller end when it goes or another becomes current, and a
-// button's when its mapping changes or mapping goes off. The taps a controller queued go with it.
+// The program's single point of contact with controllers: it discovers and attaches them and hands each
+// press (PressDecision) on to the keyboard. Main thread unless a method says otherwise; the observable
+// properties are written there only, each with a change signal.
 class GameControllerManager : public QObject, private ControllerObserver, private ButtonEdgeObserver {
     Q_OBJECT
 
 public:
     explicit GameControllerManager(ControllerManagerServices services, QObject* parent = nullptr);
-    // Unregisters from the controller services (no press observer call is in progress once it has), stops
-    // the poller and the probe; logs nothing.
+    // Returns once no press observer call is in progress and the poller and the probe have stopped.
     ~GameControllerManager() override;
 
     bool isControllerConnected() const { return m_isControllerConnected; }
@@ -80,9 +60,8 @@ public:
     bool is360ControllerInstalled() const { return m_is360ControllerInstalled; }
     ControllerType detectedControllerType() const { return m_detectedControllerType; }
 
-    // Mapping is on exactly while this list is not empty. Presses claimed after this returns act on it.
-    // When mapping goes off the taps not yet started are dropped; a hold ends when its button's mapping
-    // changes or goes.
+    // Mapping is on while the list is not empty; presses claimed after it returns act on it. Ends the holds
+    // of the buttons whose action changed (under m_holdGate) and, mapping off, drops the pending taps.
     void updateMappings(const QList<ButtonMapping>& mappings);
     void checkAccessibilityPermission();
     void startRealtimeMonitoring();
@@ -107,7 +86,8 @@ private:
     // ControllerObserver, main thread.
     void controllerDidConnect(const std::shared_ptr<Controller>& controller) override;
     void controllerDidDisconnect(const std::shared_ptr<Controller>& controller) override;
-    // ButtonEdgeObserver, the backend's input thread.
+    // ButtonEdgeObserver, the backend's input thread: a press is claimed and dispatched here; a release
+    // ends its button's hold (under m_holdGate).
     void buttonChanged(const GamepadProfile& profile, GamepadButton button,
                        const ButtonChange& change) override;
 
@@ -117,24 +97,31 @@ private:
     void connectToController(const std::shared_ptr<Controller>& controller);
     void setupExtendedGamepadHandlers(const std::shared_ptr<GamepadProfile>& gamepad);
     void startPolling(const std::shared_ptr<GamepadProfile>& gamepad);
-    // What one press changes on the main thread, in order: the log entries it keeps and the property
-    // writes (each write notifies). Gathered on the thread that dispatches the press and run on the main
-    // thread in one queued block, after the press's tap has been queued.
+    // What one press changes on the main thread, in order (log entries kept, property writes), gathered
+    // by the dispatching thread and run in one queued block after the press's output was handed on.
     using FollowUp = std::vector<std::function<void()>>;
 
     // Main thread: a press the poller claimed.
     void handlePolledPress(GamepadButton button);
-    // Any thread: logs a claimed press and sends its action as `snapshot` says; `profile` is the
-    // controller the press came from (the source of its tap or hold).
+    // Input or main thread: decides a claimed press from `snapshot` and applies the decision; `profile`
+    // is the controller it came from (the source of its tap or hold).
     void handleButtonPress(GamepadButton button, const GamepadProfile* profile,
                            const DispatchSnapshot& snapshot, FollowUp& followUp);
-    // Any thread: writes the log line now; the list takes it in the follow-up.
+    // Input or main thread: hands the decision's output on; false when nothing was sent.
+    bool send(const PressDecision& decision, GamepadButton button, const GamepadProfile* profile,
+              FollowUp& followUp);
+    // Input or main thread, takes m_holdGate: begins the hold unless its button is up already (false) or
+    // its action has been replaced since the claim (nothing begins).
+    bool beginHold(const MappingAction& action, GamepadButton button, const GamepadProfile& profile);
+    // Input or main thread: writes the lines now; the list and the properties take them in the follow-up.
+    void apply(FollowUp& followUp, const std::vector<PressDecision::Effect>& effects);
+    // Input or main thread: writes the log line now; the list takes it in the follow-up.
     void log(FollowUp& followUp, const QString& message);
-    // Any thread.
+    // Input or main thread.
     template <typename Value>
     void write(FollowUp& followUp, Value GameControllerManager::*field,
                void (GameControllerManager::*changed)(), Value value);
-    // Any thread: queues the follow-up on the main thread.
+    // Input or main thread: queues the follow-up on the main thread.
     void post(FollowUp followUp);
 
     // Main thread: queues a write of an observable property on the main thread; the write notifies.
@@ -169,4 +156,8 @@ private:
     // Started and stopped on the main thread; its ticks run on the polling thread (PressPoller.h); its
     // table is shared with the press observer.
     PressPoller m_poller;
+    // Held while a hold begins (its button checked down and still mapped to it) and while a release or a
+    // mapping change ends holds, so that no hold begins after the end meant for it. Taken before the
+    // dispatch table's and the keyboard's locks.
+    std::mutex m_holdGate;
 };

@@ -234,23 +234,18 @@ std::optional<bool> KeyboardSimulator::releaseChord(const MappingAction& action,
     return posted;
 }
 
-bool KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold,
-                                  const std::function<bool()>& stillDown) {
+void KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold) {
     namespace msg = output_messages;
     endHold(hold);
     if (!m_output.isTrusted(true)) {
         printLine(msg::permissionNeeded());
-        return true;
+        return;
     }
     std::lock_guard lock(m_holdsMutex);
-    if (stillDown && !stillDown()) {
-        return false;
-    }
     printLine(msg::holdStarting(actionName(action, m_language)));
     const HeldOutput::Holder holder = m_held.newHolder(HeldOutput::Lasting::yes);
     printDownLines(pressChord(action, holder));
     m_holds.push_back({hold, action, holder});
-    return true;
 }
 
 void KeyboardSimulator::endHold(HoldSource hold) {

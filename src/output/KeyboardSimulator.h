@@ -80,10 +80,9 @@ public:
                    const std::function<void()>& accepted = {});
 
     // Presses `action` (its modifiers, then its key or button) at once and keeps it down until its hold
-    // ends; a hold still there for `hold` ends first. `stillDown`, when given, is asked under the lock that
-    // endHold() takes: false (its button is up already) presses nothing, and beginHold() returns false. So
-    // a hold never begins after the end that a release edge asked for.
-    bool beginHold(const MappingAction& action, HoldSource hold, const std::function<bool()>& stillDown = {});
+    // ends; a hold still there for `hold` ends first. The caller knows the button is down: it keeps the
+    // endHold() of the button's release from running before this returns.
+    void beginHold(const MappingAction& action, HoldSource hold);
     // Lets go of the hold of `hold` (its key or button, then its modifiers in reverse); nothing when there
     // is none.
     void endHold(HoldSource hold);
