@@ -41,7 +41,8 @@ class GameControllerManager : public QObject, private ControllerObserver, privat
 
 public:
     explicit GameControllerManager(ControllerManagerServices services, QObject* parent = nullptr);
-    // Returns once no press observer call is in progress and the poller and the probe have stopped.
+    // Returns once no press observer call is in progress and the poller and the probe have stopped; logs
+    // nothing.
     ~GameControllerManager() override;
 
     bool isControllerConnected() const { return m_isControllerConnected; }
@@ -83,7 +84,8 @@ signals:
     void detectedControllerTypeChanged();
 
 private:
-    // ControllerObserver, main thread.
+    // ControllerObserver, main thread. A controller that goes drops its pending taps and ends its holds; one
+    // that gives way to another ends its holds.
     void controllerDidConnect(const std::shared_ptr<Controller>& controller) override;
     void controllerDidDisconnect(const std::shared_ptr<Controller>& controller) override;
     // ButtonEdgeObserver, the backend's input thread: a press is claimed and dispatched here; a release
