@@ -217,7 +217,7 @@ bool GameControllerManager::beginHold(const MappingAction& action, GamepadButton
                                       const GamepadProfile& profile) {
     std::lock_guard lock(m_holdGate);
     // updateMappings() ends the holds after it publishes, so one begun on the replaced action would
-    // outlive its mapping.
+    // outlive its mapping; the press still counts as sent, as it was claimed with that action.
     if (m_poller.table().snapshot()->actions[indexOf(button)] != action) {
         return true;
     }
