@@ -91,8 +91,9 @@ void AccessibleCover::cover(const QList<QWidget*>& widgets) {
         QList<QWidget*> all = root->findChildren<QWidget*>();
         all.prepend(root);
         for (QWidget* widget : std::as_const(all)) {
+            // A popup menu is a window of its own, shown over the layer when it is shown at all.
             QAccessibleInterface* own =
-                widget->isWindow() ? nullptr : QAccessible::queryAccessibleInterface(widget);
+                widget->window() != root->window() ? nullptr : QAccessible::queryAccessibleInterface(widget);
             if (!own) {
                 continue;
             }

@@ -17,7 +17,8 @@ public:
     AccessibleCover(const AccessibleCover&) = delete;
     AccessibleCover& operator=(const AccessibleCover&) = delete;
 
-    // Covers `widgets` and the widgets in them now (not windows of their own, such as a popup menu).
+    // Covers `widgets` and the widgets in them now (not those in windows of their own, such as a popup
+    // menu).
     void cover(const QList<QWidget*>& widgets);
     void uncover();
 
