@@ -50,6 +50,13 @@ void KeyPickerSheet::present(GamepadButton button) {
     connect(m_view, &KeyPickerView::modifierToggled, &m_model, &ContentViewModel::togglePickerModifier);
     connect(&m_model, &ContentViewModel::pickerOptionsChanged, m_view,
             [this] { m_view->showOptions(m_model.pickerBehavior(), m_model.pickerModifiers()); });
+    QList<QWidget*> covered;
+    for (QWidget* sibling : m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != this) {
+            covered.append(sibling);
+        }
+    }
+    m_cover.cover(covered);
     placeView();
     m_view->show();
     raise();
@@ -61,6 +68,7 @@ void KeyPickerSheet::withdraw() {
     m_view->disconnect(this);
     m_view->disconnect(&m_model);
     m_model.disconnect(m_view);
+    m_cover.uncover();
     // The focus goes back before the picker goes, or hiding it would pass the focus on to some panel.
     if (m_focusBefore) {
         m_focusBefore->setFocus(Qt::OtherFocusReason);

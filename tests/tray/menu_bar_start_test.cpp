@@ -1,8 +1,10 @@
-// `zandrel --menu-bar`, the start that autostart uses, as a user's desktop sees it: with a tray host and a
-// window manager the program starts with MENU_BAR_MODE ticked (its window out of the task bar, its icon in
-// the tray) and `zandrel --show` brings the window back; without a tray host the window opens as usual and
-// the line says why; without the option the mode stays off. Closing the window (Alt+F4, through the
-// window manager) hides it to the tray in menu-bar mode and ends the program outside it.
+// `zandrel --menu-bar`, the start that autostart uses, as a user's desktop sees it: with a tray host (an
+// XEmbed tray or a StatusNotifierItem host) and a window manager the program starts with MENU_BAR_MODE ticked
+// (its window out of the task bar, its icon in the tray) and `zandrel --show` brings the window back; without
+// a tray host the window opens as usual and the line says why; without the option the mode stays off. Closing
+// the window (Alt+F4, through the window manager) hides it to the tray in menu-bar mode, where the icon stays
+// and the tray's Show Window brings it back, and ends the program outside it.
+#include "SniHostView.h"
 #include "TrayTestSupport.h"
 #include "support/HostileProgram.h"
 #include "support/ProgramWindows.h"
@@ -16,6 +18,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -83,16 +86,42 @@ TEST(MenuBarStart, WithoutATrayHostTheWindowOpensAsUsualAndTheLineSaysWhy) {
     EXPECT_EQ(program.trayIcons(), 0);
 }
 
-// With openbox (the window manager that keeps the task-bar state) and trayer (an XEmbed tray).
-class MenuBarStartWithTray : public ::testing::Test {
+// A tray host, and how the test sees the program's icon in it and chooses the tray's Show Window.
+struct TrayHost {
+    const char* name;
+    QString program;  // started without arguments
+    std::function<bool()> isUp;
+    std::function<int(const Program&)> icons;
+    std::function<bool(const Program&)> showWindow;
+};
+
+const TrayHost kTrayHosts[] = {
+    // trayer, an XEmbed tray: the icon is a window it takes in. Its icon has no menu a test can reach, so
+    // Show Window runs as the control interface's --show runs it.
+    {"XEmbed", QStringLiteral("trayer"), [] { return true; },
+     [](const Program& program) { return program.trayIcons(); },
+     [](const Program&) { return zandrel({QStringLiteral("--show")}) == 0; }},
+    // A StatusNotifierItem host: the icon is an item registered with the watcher, and its menu's Show
+    // Window is clicked over D-Bus as the host's panel does.
+    {"StatusNotifierItem", kSniHostProgram, hasSniWatcher,
+     [](const Program&) { return static_cast<int>(registeredItems().size()); },
+     [](const Program&) {
+         const QStringList items = registeredItems();
+         return items.size() == 1 && itemFrom(items[0]).click(QStringLiteral("Show Window"));
+     }},
+};
+
+// With openbox (the window manager that keeps the task-bar state) and a tray host of each kind.
+class MenuBarStartWithTray : public ::testing::TestWithParam<TrayHost> {
 protected:
     void SetUp() override {
         ASSERT_FALSE(hasWindowManager()) << "another window manager runs on this display";
         windowManager = std::make_unique<HostProcess>(QStringLiteral("openbox"), QStringList{"--sm-disable"});
-        tray = std::make_unique<HostProcess>(QStringLiteral("trayer"), QStringList{});
+        tray = std::make_unique<HostProcess>(host().program, QStringList{});
         ASSERT_TRUE(waitUntil(hasWindowManager, 30s)) << "openbox did not start";
         ASSERT_TRUE(waitUntil(managesNewWindows, 30s)) << "openbox manages no window";
-        ASSERT_TRUE(tray->isRunning()) << "trayer is not installed";
+        ASSERT_TRUE(tray->isRunning()) << qPrintable(host().program) << " is not installed";
+        ASSERT_TRUE(waitUntil(host().isUp, 30s)) << qPrintable(host().program) << " did not start";
     }
     void TearDown() override {
         tray.reset();
@@ -100,32 +129,38 @@ protected:
         waitUntil([] { return !hasWindowManager(); }, 5s);
     }
 
+    const TrayHost& host() const { return GetParam(); }
+    int icons(const Program& program) const { return host().icons(program); }
+
     std::unique_ptr<HostProcess> windowManager;
     std::unique_ptr<HostProcess> tray;
 };
 
-TEST_F(MenuBarStartWithTray, TheModeIsTickedAtStartAndShowBringsTheWindowBack) {
+INSTANTIATE_TEST_SUITE_P(Hosts, MenuBarStartWithTray, ::testing::ValuesIn(kTrayHosts),
+                         [](const ::testing::TestParamInfo<TrayHost>& info) { return info.param.name; });
+
+TEST_P(MenuBarStartWithTray, TheModeIsTickedAtStartAndShowBringsTheWindowBack) {
     Program program;
     ASSERT_TRUE(program.start({QStringLiteral("--menu-bar")})) << qPrintable(program.output());
     EXPECT_FALSE(program.output().contains(kNoTrayLine)) << qPrintable(program.output());
     EXPECT_TRUE(waitUntil([&] { return program.state().contains(kSkipTaskbar); }))
         << program.state().join(' ').toStdString();
     EXPECT_TRUE(program.isShown()) << "the window stays open, out of the task bar";
-    EXPECT_TRUE(waitUntil([&] { return program.trayIcons() == 1; }, 30s));
+    EXPECT_TRUE(waitUntil([&] { return icons(program) == 1; }, 30s));
 
     EXPECT_EQ(zandrel({QStringLiteral("--show")}), 0);
     EXPECT_TRUE(waitUntil([&] { return !program.state().contains(kSkipTaskbar); }))
         << program.state().join(' ').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return program.trayIcons() == 0; })) << "the icon leaves with the mode";
+    EXPECT_TRUE(waitUntil([&] { return icons(program) == 0; })) << "the icon leaves with the mode";
     EXPECT_TRUE(program.isShown());
 }
 
-TEST_F(MenuBarStartWithTray, WithoutTheOptionTheModeStaysOff) {
+TEST_P(MenuBarStartWithTray, WithoutTheOptionTheModeStaysOff) {
     Program program;
     ASSERT_TRUE(program.start({})) << qPrintable(program.output());
     testing_support::processEventsFor(500ms);
     EXPECT_FALSE(program.state().contains(kSkipTaskbar)) << program.state().join(' ').toStdString();
-    EXPECT_EQ(program.trayIcons(), 0);
+    EXPECT_EQ(icons(program), 0);
     EXPECT_TRUE(program.isShown());
 }
 
@@ -138,28 +173,27 @@ void closeWithAltF4(const Program& program) {
     typeChord({XK_Alt_L, XK_F4});
 }
 
-TEST_F(MenuBarStartWithTray, InMenuBarModeClosingHidesTheWindowToTheTray) {
+TEST_P(MenuBarStartWithTray, InMenuBarModeClosingHidesTheWindowToTheTray) {
     Program program;
     ASSERT_TRUE(program.start({QStringLiteral("--menu-bar")})) << qPrintable(program.output());
-    ASSERT_TRUE(waitUntil([&] { return program.trayIcons() == 1; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return icons(program) == 1; }, 30s));
 
     closeWithAltF4(program);
     EXPECT_TRUE(waitUntil([&] { return !program.isShown(); })) << "the window should go";
     testing_support::processEventsFor(500ms);
     EXPECT_TRUE(program.isRunning()) << qPrintable(program.output());
-    EXPECT_EQ(program.trayIcons(), 1) << "the icon stays";
+    EXPECT_EQ(icons(program), 1) << "the icon stays";
 
-    // The tray's Show Window, as the control interface's --show runs it.
-    EXPECT_EQ(zandrel({QStringLiteral("--show")}), 0);
+    EXPECT_TRUE(host().showWindow(program)) << "the tray's Show Window";
     EXPECT_TRUE(waitUntil([&] { return program.isShown(); }));
-    EXPECT_TRUE(waitUntil([&] { return program.trayIcons() == 0; })) << "the icon leaves with the mode";
+    EXPECT_TRUE(waitUntil([&] { return icons(program) == 0; })) << "the icon leaves with the mode";
 
     closeWithAltF4(program);
     EXPECT_TRUE(program.waitForExit()) << "out of the mode, closing quits";
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-TEST_F(MenuBarStartWithTray, OutsideMenuBarModeClosingQuits) {
+TEST_P(MenuBarStartWithTray, OutsideMenuBarModeClosingQuits) {
     Program program;
     ASSERT_TRUE(program.start({})) << qPrintable(program.output());
     closeWithAltF4(program);

@@ -1,3 +1,4 @@
+#include "SniHostView.h"
 #include "TrayTestSupport.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "support/TestSupport.h"
@@ -6,11 +7,6 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusVariant>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -28,72 +24,6 @@ using testing_support::processEventsFor;
 using testing_support::waitUntil;
 
 namespace {
-
-const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-
-// The test looks at the item as a tray host does: over a bus connection of its own, waiting for answers
-// with the event loop running, since the item that answers lives in this process.
-QDBusMessage callOnBus(const QDBusMessage& call) {
-    static QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "tray-host-view");
-    return bus.call(call, QDBus::BlockWithGui, 5000);
-}
-
-QVariant property(const QString& service, const QString& path, const QString& interface,
-                  const QString& name) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Properties", "Get");
-    call << interface << name;
-    const QDBusMessage reply = callOnBus(call);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return {};
-    }
-    return reply.arguments()[0].value<QDBusVariant>().variant();
-}
-
-// The items the watcher knows: "service/path" or a bus name, as each item registered itself.
-QStringList registeredItems() {
-    return property(watcherService, "/StatusNotifierWatcher", watcherService, "RegisteredStatusNotifierItems")
-        .toStringList();
-}
-
-// One entry of an exported menu (com.canonical.dbusmenu).
-struct MenuNode {
-    int id = 0;
-    QVariantMap properties;
-    QList<MenuNode> children;
-};
-
-MenuNode readNode(const QDBusArgument& argument) {
-    MenuNode node;
-    argument.beginStructure();
-    argument >> node.id >> node.properties;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant child;
-        argument >> child;
-        node.children << readNode(child.variant().value<QDBusArgument>());
-    }
-    argument.endArray();
-    argument.endStructure();
-    return node;
-}
-
-// A key equivalent as the menu exports it: a list of key chords, each a list of names.
-QString shortcutOf(const MenuNode& node) {
-    if (!node.properties.contains("shortcut")) {
-        return {};
-    }
-    const QDBusArgument argument = node.properties["shortcut"].value<QDBusArgument>();
-    QStringList chords;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QStringList keys;
-        argument >> keys;
-        chords << keys.join('+');
-    }
-    argument.endArray();
-    return chords.join(' ');
-}
 
 // The sizes of the pictures of an item's IconPixmap (a list of width, height and ARGB bytes).
 QList<QSize> pixmapSizes(const QVariant& value) {
@@ -115,71 +45,10 @@ QList<QSize> pixmapSizes(const QVariant& value) {
     return sizes;
 }
 
-// The status item as the tray host sees it over D-Bus.
-struct ExportedItem {
-    QString service;
-    QString path;
-
-    QString menuPath() const {
-        return property(service, path, "org.kde.StatusNotifierItem", "Menu").value<QDBusObjectPath>().path();
-    }
-
-    MenuNode layout() const {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(service, menuPath(), "com.canonical.dbusmenu", "GetLayout");
-        call << 0 << -1 << QStringList();
-        const QDBusMessage reply = callOnBus(call);
-        return reply.arguments().size() == 2 ? readNode(reply.arguments()[1].value<QDBusArgument>())
-                                             : MenuNode{};
-    }
-
-    // Title, enabled state and key equivalent of every entry ("-" for a separator).
-    QStringList describeMenu() const {
-        QStringList lines;
-        for (const MenuNode& node : layout().children) {
-            if (node.properties.value("type").toString() == "separator") {
-                lines << "-";
-                continue;
-            }
-            lines << QStringLiteral("%1|%2|%3")
-                         .arg(node.properties.value("label").toString(),
-                              node.properties.value("enabled", true).toBool() ? "on" : "off",
-                              shortcutOf(node));
-        }
-        return lines;
-    }
-
-    // Chooses the entry labelled `label`, as the host does when the user clicks it.
-    bool click(const QString& label) const {
-        for (const MenuNode& node : layout().children) {
-            if (node.properties.value("label").toString() == label) {
-                QDBusMessage call =
-                    QDBusMessage::createMethodCall(service, menuPath(), "com.canonical.dbusmenu", "Event");
-                call << node.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
-                     << static_cast<uint>(QDateTime::currentSecsSinceEpoch());
-                return callOnBus(call).type() == QDBusMessage::ReplyMessage;
-            }
-        }
-        return false;
-    }
-};
-
-ExportedItem itemFrom(const QString& registration) {
-    const qsizetype slash = registration.indexOf('/');
-    if (slash < 0) {
-        return {registration, "/StatusNotifierItem"};
-    }
-    return {registration.left(slash), registration.mid(slash)};
-}
-
-// A StatusNotifierItem host: Ayatana's indicator service, which is the watcher and reports a host, as
-// the panels of GNOME (with the AppIndicator extension), KDE, Xfce and MATE do.
+// A StatusNotifierItem host (kSniHostProgram).
 class SniTrayTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        host = new HostProcess(
-            "/usr/libexec/ayatana-indicator-application/ayatana-indicator-application-service", {});
-    }
+    static void SetUpTestSuite() { host = new HostProcess(kSniHostProgram, {}); }
     static void TearDownTestSuite() {
         delete host;
         host = nullptr;
@@ -190,11 +59,7 @@ protected:
             GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
         }
         ASSERT_TRUE(host->isRunning()) << "ayatana-indicator-application is not installed";
-        ASSERT_TRUE(waitUntil(
-            [] {
-                return QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService).value();
-            },
-            10s));
+        ASSERT_TRUE(waitUntil(hasSniWatcher, 10s));
         // Qt decides once whether the tray is on D-Bus, at its first question: only now is it asked.
         ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
     }
@@ -231,11 +96,8 @@ TEST_F(SniTrayTest, TheHostSeesOneItemWhoseMenuRunsTheLatestToggle) {
 
     const std::optional<ExportedItem> item = exportedItem();
     ASSERT_TRUE(item) << registeredItems().join(' ').toStdString();
-    EXPECT_FALSE(
-        property(item->service, item->path, "org.kde.StatusNotifierItem", "Id").toString().isEmpty());
-    EXPECT_FALSE(pixmapSizes(property(item->service, item->path, "org.kde.StatusNotifierItem", "IconPixmap"))
-                     .isEmpty())
-        << "the item shows the controller icon";
+    EXPECT_FALSE(item->property("Id").toString().isEmpty());
+    EXPECT_FALSE(pixmapSizes(item->property("IconPixmap")).isEmpty()) << "the item shows the controller icon";
     EXPECT_EQ(item->describeMenu().join(", ").toStdString(),
               "✗ Mapping Inactive|off|, -, Enable Mapping|on|Control+T, -, Show Window|on|Control+S, -, "
               "Quit|on|Control+Q");
@@ -275,10 +137,8 @@ TEST_F(SniTrayTest, TheItemNamesTheInstalledSymbolicIconElseSendsTheCompiledInOn
         setup(false, toggles);
         const std::optional<ExportedItem> item = exportedItem();
         ASSERT_TRUE(item);
-        const QString iconName =
-            property(item->service, item->path, "org.kde.StatusNotifierItem", "IconName").toString();
-        const QList<QSize> pixmaps =
-            pixmapSizes(property(item->service, item->path, "org.kde.StatusNotifierItem", "IconPixmap"));
+        const QString iconName = item->property("IconName").toString();
+        const QList<QSize> pixmaps = pixmapSizes(item->property("IconPixmap"));
         if (installed) {
             EXPECT_EQ(iconName.toStdString(), "org.zandrel.Zandrel-symbolic");
         } else {

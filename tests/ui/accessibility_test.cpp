@@ -1,9 +1,10 @@
 // The window as a screen reader reads it, through Qt's accessibility interfaces (what the AT-SPI bridge
 // serves on the accessibility bus): every control and picture has a name, in the interface language,
 // and a description where its text is a code; the language menu's items are there and work; the stick
-// sliders report their settings.
+// sliders report their settings; while the key picker is open the window behind it is not showing.
 #include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
+#include "ui/KeyPickerSheet.h"
 #include "ui/KeyPickerView.h"
 #include "ui/LanguageMenuButton.h"
 #include "ui/StickSlider.h"
@@ -98,14 +99,19 @@ TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
         MappingAction{KeyboardKey::f4, KeyModifiers().with(KeyModifier::alt).with(KeyModifier::ctrl),
                       MappingBehavior::hold});
     store.updateMapping(GamepadButton::options, MappingAction{MouseButton::right, {}, MappingBehavior::tap});
-    model.setSelectedGamepadButton(GamepadButton::buttonY);
-    ASSERT_TRUE(waitUntil([this] { return window->findChild<KeyPickerView*>() != nullptr; }));
-    processEventsFor(std::chrono::milliseconds(20));
 
+    // The window as it shows without the picker, and then the picker as it shows over it.
     std::map<AppLanguage, std::map<QObject*, Node>> trees;
     for (const AppLanguage language : {en, zh}) {
         setLanguage(language);
         trees[language] = tree();
+    }
+    model.setSelectedGamepadButton(GamepadButton::buttonY);
+    ASSERT_TRUE(waitUntil([this] { return window->findChild<KeyPickerView*>() != nullptr; }));
+    processEventsFor(std::chrono::milliseconds(20));
+    for (const AppLanguage language : {en, zh}) {
+        setLanguage(language);
+        trees[language].merge(tree());
         SCOPED_TRACE(rawValue(language).toStdString());
         // At least the 16 rows, the sheet's [X] and its 57 keys, the 3 sliders and the 2 scroll bars.
         EXPECT_GE(trees[language].size(), 16u + 1 + 57 + 3 + 2);
@@ -189,9 +195,79 @@ TEST_F(AccessibilityTest, EveryControlAndPictureIsNamedInTheInterfaceLanguage) {
             EXPECT_NE(parent->child(i)->object()->objectName(), "focusFrame") << control;
         }
     }
-    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(window->findChild<KeyPickerView*>());
-    EXPECT_EQ(picker->text(QAccessible::Name), "选择按键::Y");
-    EXPECT_EQ(picker->role(), QAccessible::Dialog);
+}
+
+// What the AT-SPI bridge reports as the SHOWING and FOCUSABLE states of an object.
+bool isShowing(QAccessibleInterface* node) {
+    return !node->state().invisible && !node->state().offscreen;
+}
+bool isFocusable(QAccessibleInterface* node) {
+    return node->state().focusable ||
+           (node->actionInterface() &&
+            node->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+}
+
+// The picker is a dialog over the window: while it is open, the window's content behind it is drawn as
+// ever but is neither showing nor focusable to assistive technology, and the keyboard focus stays in the
+// picker; once it closes, all of it is showing again, in the same place.
+TEST_F(AccessibilityTest, WhileThePickerIsOpenTheWindowBehindItIsNotShowing) {
+    setLanguage(zh);
+    struct Behind {
+        const char* object;
+        bool focusable;
+    };
+    const Behind behind[] = {
+        {"mappingRow.buttonY", true}, {"mappingCheckbox", true}, {"refreshButton", true},
+        {"languageMenu", true},       {"headerIcon", false},     {"contentScrollArea", false},
+        {"mappingListView", false},
+    };
+    QWidget* row = find<QWidget>("mappingRow.buttonY");
+    row->setFocus();
+    std::map<std::string, QRect> places;
+    const auto checkBehind = [&](bool pickerOpen) {
+        for (const Behind& b : behind) {
+            SCOPED_TRACE(b.object);
+            QWidget* widget = find<QWidget>(b.object);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(isShowing(node), !pickerOpen);
+            EXPECT_EQ(isFocusable(node), b.focusable && !pickerOpen);
+            EXPECT_TRUE(!b.focusable || !node->text(QAccessible::Name).isEmpty()) << "it keeps its name";
+            const QRect place(widget->mapTo(window.get(), QPoint()), widget->size());
+            EXPECT_EQ(places.try_emplace(b.object, place).first->second, place) << "it stays in place";
+            EXPECT_TRUE(widget->isVisible()) << "it is still drawn";
+        }
+        QAccessibleInterface* slider =
+            QAccessible::queryAccessibleInterface(find<StickSlider>("stickSlider.MOUSE")->slider());
+        EXPECT_EQ(isShowing(slider), !pickerOpen);
+    };
+
+    checkBehind(false);
+    // Twice, the second time with a screen reader listening (the changes are announced to it).
+    for (const bool screenReader : {false, true}) {
+        SCOPED_TRACE(screenReader ? "screen reader" : "no screen reader");
+        QAccessible::setActive(screenReader);
+        model.setSelectedGamepadButton(GamepadButton::buttonY);
+        KeyPickerView* pickerView = find<KeyPickerSheet>("keyPickerSheet")->view();
+        ASSERT_NE(pickerView, nullptr);
+        QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(pickerView);
+        EXPECT_EQ(picker->text(QAccessible::Name), "选择按键::Y");
+        EXPECT_EQ(picker->role(), QAccessible::Dialog);
+        EXPECT_TRUE(isShowing(picker));
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(pickerView->findChild<QWidget*>("keyPickerCell.tab"));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(isShowing(cell));
+        EXPECT_TRUE(isFocusable(cell));
+        EXPECT_TRUE(pickerView->isAncestorOf(window->focusWidget())) << "the focus is in the picker";
+        checkBehind(true);
+
+        model.setSelectedGamepadButton(std::nullopt);
+        EXPECT_EQ(find<KeyPickerSheet>("keyPickerSheet")->view(), nullptr);
+        EXPECT_EQ(window->focusWidget(), row) << "the focus came back";
+        checkBehind(false);
+    }
+    QAccessible::setActive(false);
 }
 
 // The mode and modifier cells are toggles with a checked state of their own: the chosen ones checked, the
