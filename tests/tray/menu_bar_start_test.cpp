@@ -4,7 +4,7 @@
 // the line says why; without the option the mode stays off. Closing the window (Alt+F4, through the
 // window manager) hides it to the tray in menu-bar mode and ends the program outside it.
 #include "TrayTestSupport.h"
-#include "support/HostileProgram.h"
+#include "support/ProgramProcess.h"
 #include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 
@@ -66,7 +66,7 @@ public:
 
 private:
     QTemporaryDir m_home;
-    HostileProgram m_program;
+    ProgramProcess m_program;
 };
 
 int zandrel(const QStringList& arguments) {

@@ -1,7 +1,8 @@
-#include "support/HostileProgram.h"
+#include "support/ProgramProcess.h"
 
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <grp.h>
@@ -9,24 +10,24 @@
 #include <unistd.h>
 #include <csignal>
 
-HostileProgram::HostileProgram(QString program, QString configHome)
+ProgramProcess::ProgramProcess(QString program, QString configHome, QString home)
     : m_program(std::move(program)), m_environment(QProcessEnvironment::systemEnvironment()) {
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    m_environment.insert(QStringLiteral("HOME"), configHome);
+    m_environment.insert(QStringLiteral("HOME"), home.isEmpty() ? configHome : home);
     if (!m_environment.contains(QStringLiteral("DISPLAY"))) {
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
-HostileProgram::~HostileProgram() {
+ProgramProcess::~ProgramProcess() {
     if (isRunning()) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
 }
 
-bool HostileProgram::start(const QStringList& arguments) {
+bool ProgramProcess::start(const QStringList& arguments) {
     m_process.setProcessEnvironment(m_environment);
     if (m_dropRoot && geteuid() == 0) {
         const QByteArray runtime = QFile::encodeName(m_runtimeDirectory.path());
@@ -46,32 +47,62 @@ bool HostileProgram::start(const QStringList& arguments) {
     return m_process.waitForStarted(10000);
 }
 
-void HostileProgram::write(const QByteArray& bytes) {
+void ProgramProcess::write(const QByteArray& bytes) {
     m_process.write(bytes);
     m_process.waitForBytesWritten(1000);
 }
 
-QString HostileProgram::output() {
+QString ProgramProcess::output() {
     m_output += m_process.readAllStandardOutput();
     return QString::fromUtf8(m_output);
 }
 
-bool HostileProgram::waitForOutput(const QString& text, std::chrono::milliseconds timeout) {
-    return testing_support::waitUntil([&] { return output().contains(text); }, timeout);
+bool ProgramProcess::waitForOutput(const QString& text, std::chrono::milliseconds timeout) {
+    testing_support::waitUntil([&] { return output().contains(text) || !isRunning(); }, timeout);
+    return output().contains(text);
 }
 
-void HostileProgram::signal(int signal) {
+void ProgramProcess::signal(int signal) {
+    // processId() is 0 once the child has ended, and kill(0, ...) would signal the whole process group
+    // (ctest and scripts/test with it).
     if (m_process.processId() > 0) {
         ::kill(static_cast<pid_t>(m_process.processId()), signal);
     }
 }
 
-bool HostileProgram::waitForExit(std::chrono::milliseconds timeout) {
+bool ProgramProcess::waitForExit(std::chrono::milliseconds timeout) {
     const bool ended = testing_support::waitUntil([&] { return !isRunning(); }, timeout);
     output();
     return ended;
 }
 
-int HostileProgram::exitCode() const {
+int ProgramProcess::exitCode() const {
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
+
+int ProgramProcess::endWith(int signal) {
+    this->signal(signal);
+    return waitForExit(std::chrono::seconds(20)) ? exitCode() : -1;
+}
+
+namespace testing_support {
+
+Finished runToEnd(const QString& program, const QStringList& arguments,
+                  const QProcessEnvironment& environment, std::chrono::milliseconds timeout) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    Finished finished;
+    if (process.waitForFinished(static_cast<int>(timeout.count())) &&
+        process.exitStatus() == QProcess::NormalExit) {
+        finished.exitCode = process.exitCode();
+    }
+    finished.milliseconds = timer.elapsed();
+    finished.out = QString::fromUtf8(process.readAllStandardOutput());
+    finished.err = QString::fromUtf8(process.readAllStandardError());
+    return finished;
+}
+
+}  // namespace testing_support
