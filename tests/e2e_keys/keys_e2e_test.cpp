@@ -36,8 +36,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(receiver.isOpen()) << receiver.error();
         ASSERT_TRUE(backend) << "no X display with XTEST";
-        keyboard = parts().makeKeyboard();
         services = createSdlControllerServices(QString());
+        keyboard = parts().makeKeyboard();
         manager = parts().makeManager(*keyboard);
         pad = SdlVirtualPad::attach(*services,
                                     {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});

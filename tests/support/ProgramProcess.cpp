@@ -1,14 +1,35 @@
 #include "support/ProgramProcess.h"
 
-#include "support/TestSupport.h"
-
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include <functional>
+
+namespace {
+
+// Runs the event loop until `done` holds or `timeout` passes, asleep between events: the child's output
+// and its end arrive as events, and a wait that spun would take a core from the child on a loaded machine.
+bool waitForEvents(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;  // bounds each sleep, so that the timeout holds when nothing happens
+    wake.start(10);
+    while (!done()) {
+        if (elapsed.elapsed() > timeout.count()) {
+            return done();
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+}  // namespace
 
 ProgramProcess::ProgramProcess(QString program, QString configHome, QString home)
     : m_program(std::move(program)), m_environment(QProcessEnvironment::systemEnvironment()) {
@@ -58,7 +79,7 @@ QString ProgramProcess::output() {
 }
 
 bool ProgramProcess::waitForOutput(const QString& text, std::chrono::milliseconds timeout) {
-    testing_support::waitUntil([&] { return output().contains(text) || !isRunning(); }, timeout);
+    waitForEvents([&] { return output().contains(text) || !isRunning(); }, timeout);
     return output().contains(text);
 }
 
@@ -71,7 +92,7 @@ void ProgramProcess::signal(int signal) {
 }
 
 bool ProgramProcess::waitForExit(std::chrono::milliseconds timeout) {
-    const bool ended = testing_support::waitUntil([&] { return !isRunning(); }, timeout);
+    const bool ended = waitForEvents([&] { return !isRunning(); }, timeout);
     output();
     return ended;
 }
