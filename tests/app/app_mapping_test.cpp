@@ -4,6 +4,7 @@
 #include "app/ZandrelApp.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "support/TestSupport.h"
+#include "support/X11Display.h"
 #include "support/XKeyReceiver.h"
 #include "ui/ContentView.h"
 #include "ui/ContentViewModel.h"
@@ -35,7 +36,8 @@ std::size_t escapePresses(const XKeyReceiver& receiver) {
 }
 
 void pressSuperShiftM() {
-    Display* display = XOpenDisplay(nullptr);
+    const testing_support::DisplayPtr connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
     ASSERT_NE(display, nullptr);
     const auto key = [display](KeySym keysym, bool down) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down, CurrentTime);
@@ -47,7 +49,6 @@ void pressSuperShiftM() {
     key(XK_m, false);
     key(XK_Shift_L, false);
     key(XK_Super_L, false);
-    XCloseDisplay(display);
 }
 
 TEST(AppMapping, CheckboxOnTypesTheMappedKeyIntoTheWindowInFrontAndTheHotKeySwitchesOff) {

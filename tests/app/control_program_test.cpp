@@ -4,10 +4,11 @@
 // keeps one instance, and the lock of a killed one does not block the next start. The first instance is
 // bench_app (the program with a virtual controller) where a press is needed, the program itself otherwise.
 #include "app/Version.h"
-#include "support/HostileProgram.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ProgramProcess.h"
 #include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
+#include "support/X11Display.h"
 #include "support/XKeyReceiver.h"
 
 #include <QDBusConnection>
@@ -15,7 +16,6 @@
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,6 +35,8 @@
 #include "support/X11GrabProbe.h"
 
 using namespace std::chrono_literals;
+using testing_support::DisplayPtr;
+using testing_support::Finished;
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
 
@@ -50,14 +52,6 @@ const QString kNoInstanceLine = QStringLiteral("❌ Zandrel 没有在运行");
 const QStringList kStartLines = {QStringLiteral("输入输出"), QStringLiteral("应用启动"),
                                  QStringLiteral("热键")};
 
-// A command-line run that is expected to end by itself.
-struct Finished {
-    int exitCode = -1;  // -1: it crashed or did not end within the time
-    QString out;
-    QString err;
-    qint64 milliseconds = 0;
-};
-
 // The session's environment without a display: the verbs must not need one (a Qt GUI application would
 // end at once without it).
 QProcessEnvironment withoutDisplay() {
@@ -68,25 +62,8 @@ QProcessEnvironment withoutDisplay() {
     return environment;
 }
 
-Finished run(const QString& program, const QStringList& arguments,
-             const QProcessEnvironment& environment = withoutDisplay()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    Finished finished;
-    if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit) {
-        finished.exitCode = process.exitCode();
-    }
-    finished.milliseconds = timer.elapsed();
-    finished.out = QString::fromUtf8(process.readAllStandardOutput());
-    finished.err = QString::fromUtf8(process.readAllStandardError());
-    return finished;
-}
-
 Finished zandrel(const QStringList& arguments, const QProcessEnvironment& environment = withoutDisplay()) {
-    return run(kProgram, arguments, environment);
+    return testing_support::runToEnd(kProgram, arguments, environment);
 }
 
 int occurrences(const QString& text, const QString& line) {
@@ -103,7 +80,7 @@ public:
             m_program.waitForExit(20s);
         }
     }
-    HostileProgram& program() { return m_program; }
+    ProgramProcess& program() { return m_program; }
     QString settingsFile() const { return m_home.path() + QStringLiteral("/Zandrel/Zandrel.conf"); }
     // Starts it and waits until its window is up (the hot-key line follows the window's first show).
     bool start(const QStringList& arguments = {}, const QString& readyLine = QStringLiteral("热键")) {
@@ -112,15 +89,10 @@ public:
 
 private:
     QTemporaryDir m_home;
-    HostileProgram m_program;
+    ProgramProcess m_program;
 };
 
 // --- X helpers -----------------------------------------------------------------------------------------
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
 // Whether `window` is above every other viewable top-level window.
 bool isOnTop(Window window) {
@@ -193,8 +165,8 @@ TEST(ControlProgram, TwoStartsAtOnceGiveOneInstanceAndTheOtherHandsOver) {
             ASSERT_TRUE(instance->program().start());
         }
         ASSERT_TRUE(waitUntil([&] { return !a.program().isRunning() || !b.program().isRunning(); }, 15s));
-        HostileProgram& ended = a.program().isRunning() ? b.program() : a.program();
-        HostileProgram& running = a.program().isRunning() ? a.program() : b.program();
+        ProgramProcess& ended = a.program().isRunning() ? b.program() : a.program();
+        ProgramProcess& running = a.program().isRunning() ? a.program() : b.program();
         ended.waitForExit();
         EXPECT_EQ(ended.exitCode(), 0);
         EXPECT_EQ(ended.output(), kShownLine + QLatin1Char('\n'));

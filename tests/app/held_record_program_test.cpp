@@ -2,7 +2,7 @@
 // the program (bench_app, ZandrelApp with a virtual pad) holds a chord of Ctrl and the left mouse button,
 // is killed, and another X client (and the server's own key and button state) sees what comes up.
 #include "platform/x11/XTestOutput.h"
-#include "support/HostileProgram.h"
+#include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using testing_support::Finished;
 using testing_support::waitUntil;
 using Type = XKeyReceiver::Type;
 
@@ -41,20 +42,9 @@ QByteArray recordBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Command {
-    int exitCode = -1;
-    QString output;
-};
-
 // The program's own command line, run to its end.
-Command runZandrel(const QStringList& arguments, const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZANDREL_PROGRAM), arguments);
-    const bool ended = process.waitForFinished(30000);
-    EXPECT_TRUE(ended);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+Finished runZandrel(const QStringList& arguments, const QProcessEnvironment& environment) {
+    return testing_support::runToEnd(QStringLiteral(ZANDREL_PROGRAM), arguments, environment);
 }
 
 class HeldRecordProgram : public ::testing::Test {
@@ -74,17 +64,17 @@ protected:
 
     // bench_app with A mapped to a HOLD of Ctrl + the left mouse button, A held: both are down.
     void holdTheChord() {
-        program = std::make_unique<HostileProgram>(QStringLiteral(ZANDREL_HARNESS), home.path());
+        program = std::make_unique<ProgramProcess>(QStringLiteral(ZANDREL_HARNESS), home.path());
         program->environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ASSERT_TRUE(program->start(
             {QStringLiteral("--pad"), QStringLiteral("--mapping"), QStringLiteral("--press-on-input")}));
         ASSERT_TRUE(program->waitForOutput(QStringLiteral("🔄 已更新 8 个按键映射"), 30s))
             << qPrintable(program->output());
         receiver.settle();
-        const Command map = runZandrel(
+        const Finished map = runZandrel(
             {QStringLiteral("--map"), QStringLiteral("buttonA=mouse-left+ctrl"), QStringLiteral("--hold")},
             program->environment());
-        ASSERT_EQ(map.exitCode, 0) << qPrintable(map.output);
+        ASSERT_EQ(map.exitCode, 0) << qPrintable(map.outAndErr());
         receiver.clear();
         program->write("down\n");
         ASSERT_TRUE(receiver.waitForEvents(Type::buttonPress, 1, 10s));
@@ -115,7 +105,7 @@ protected:
 
     XKeyReceiver receiver;
     QTemporaryDir home;
-    std::unique_ptr<HostileProgram> program;
+    std::unique_ptr<ProgramProcess> program;
 };
 
 }  // namespace
@@ -127,7 +117,7 @@ TEST_F(HeldRecordProgram, AfterAKillTheNextStartOrReleaseLetsGoOfTheChordAndASec
         killIt();
         const QProcessEnvironment environment = program->environment();
         if (byStart) {
-            HostileProgram next(QStringLiteral(ZANDREL_PROGRAM), home.path());
+            ProgramProcess next(QStringLiteral(ZANDREL_PROGRAM), home.path());
             next.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             ASSERT_TRUE(next.start());
             EXPECT_TRUE(next.waitForOutput(kReleased, 30s)) << qPrintable(next.output());
@@ -136,16 +126,16 @@ TEST_F(HeldRecordProgram, AfterAKillTheNextStartOrReleaseLetsGoOfTheChordAndASec
             ASSERT_TRUE(next.waitForExit(20s));
             EXPECT_EQ(next.output().count(QStringLiteral("🔓 上次未正常退出")), 1);
         } else {
-            const Command release = runZandrel({QStringLiteral("--release")}, environment);
+            const Finished release = runZandrel({QStringLiteral("--release")}, environment);
             EXPECT_EQ(release.exitCode, 0);
-            EXPECT_EQ(release.output, kReleased + QLatin1Char('\n'));
+            EXPECT_EQ(release.outAndErr(), kReleased + QLatin1Char('\n'));
             expectBothUp();
         }
         EXPECT_FALSE(QFile::exists(recordPath()));
         receiver.clear();
-        const Command again = runZandrel({QStringLiteral("--release")}, environment);
+        const Finished again = runZandrel({QStringLiteral("--release")}, environment);
         EXPECT_EQ(again.exitCode, 0);
-        EXPECT_EQ(again.output, QString());
+        EXPECT_EQ(again.outAndErr(), QString());
         receiver.settle();
         EXPECT_TRUE(receiver.events().empty());
     }
@@ -153,10 +143,11 @@ TEST_F(HeldRecordProgram, AfterAKillTheNextStartOrReleaseLetsGoOfTheChordAndASec
 
 TEST_F(HeldRecordProgram, ACleanExitLeavesNoRecordAndReleaseLeavesARunningInstancesHoldsAlone) {
     holdTheChord();
-    const Command release = runZandrel({QStringLiteral("--release")}, program->environment());
+    const Finished release = runZandrel({QStringLiteral("--release")}, program->environment());
     EXPECT_EQ(release.exitCode, 0);
-    EXPECT_TRUE(release.output.startsWith(QStringLiteral("💡 Zandrel 正在运行 (进程 %1)").arg(program->pid())))
-        << qPrintable(release.output);
+    EXPECT_TRUE(
+        release.outAndErr().startsWith(QStringLiteral("💡 Zandrel 正在运行 (进程 %1)").arg(program->pid())))
+        << qPrintable(release.outAndErr());
     receiver.settle();
     EXPECT_TRUE(receiver.isKeyDown(kControlL));
     EXPECT_TRUE(receiver.pointerButtonsDown() & 1u);
@@ -171,9 +162,9 @@ TEST_F(HeldRecordProgram, ACleanExitLeavesNoRecordAndReleaseLeavesARunningInstan
 TEST_F(HeldRecordProgram, ReleaseNeedsTheDisplay) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
-    const Command release = runZandrel({QStringLiteral("--release")}, environment);
+    const Finished release = runZandrel({QStringLiteral("--release")}, environment);
     EXPECT_EQ(release.exitCode, 1);
-    EXPECT_EQ(release.output, QStringLiteral("❌ 没有 X 显示 (DISPLAY 未设置): 无法松开按键\n"));
+    EXPECT_EQ(release.outAndErr(), QStringLiteral("❌ 没有 X 显示 (DISPLAY 未设置): 无法松开按键\n"));
 }
 
 // A record that is not one: ignored with one line (and removed), nothing let go of, here a Ctrl that
@@ -221,10 +212,10 @@ TEST_F(HeldRecordProgram, ARecordThatCannotBeTrustedIsIgnoredWithOneLine) {
         SCOPED_TRACE(c.name);
         QDir().mkpath(QFileInfo(recordPath()).path());
         c.make(recordPath());
-        const Command release =
+        const Finished release =
             runZandrel({QStringLiteral("--release")}, QProcessEnvironment::systemEnvironment());
         EXPECT_EQ(release.exitCode, 0);
-        EXPECT_EQ(release.output,
+        EXPECT_EQ(release.outAndErr(),
                   QStringLiteral("⚠️ 已忽略按住记录 %1: %2\n").arg(recordPath(), c.why));
         EXPECT_FALSE(QFileInfo(recordPath()).exists() || QFileInfo(recordPath()).isSymLink());
         EXPECT_TRUE(QFile::exists(QStringLiteral("/etc/passwd")));

@@ -15,6 +15,7 @@
 #include "support/FakeFileSystemProbe.h"
 #include "support/FakeInputOutput.h"
 #include "support/FakeKeyValueStore.h"
+#include "support/ManagerParts.h"
 #include "support/TestSupport.h"
 #include "system/SystemMessages.h"
 #include "system/UinputSetup.h"
@@ -69,9 +70,12 @@ protected:
     LocalizationManager localization{settings};
     FakeControllerServices controllers;
     SwitchableInputOutput output;
-    KeyboardSimulator keyboard{output, localization};
     FakeFileSystemProbe files;
-    GameControllerManager manager{{controllers, keyboard, output, files, localization}};
+    const testing_support::ManagerParts managerParts{controllers, output, files, localization};
+    const std::unique_ptr<KeyboardSimulator> keyboardOwned = managerParts.makeKeyboard();
+    KeyboardSimulator& keyboard = *keyboardOwned;
+    const std::unique_ptr<GameControllerManager> managerOwned = managerParts.makeManager(keyboard);
+    GameControllerManager& manager = *managerOwned;
     // The test's pkexec, and a check that trusts the helper in its scratch folder.
     UinputSetup setup{{bin.filePath(QStringLiteral("zandrel-setup-uinput")), node(),
                        bin.filePath(QStringLiteral("pkexec")), [](const QString& path) {

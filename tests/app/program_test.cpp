@@ -1,11 +1,11 @@
 // The program itself, as a separate process: it starts with scratch settings, says what it could and could
 // not set up, carries on, and ends in order on SIGTERM and SIGINT with exit status 0.
+#include "support/MappingDatabase.h"
 #include "support/PrivateXServer.h"
+#include "support/ProgramProcess.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,74 +14,39 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// The program in a scratch home of its own, its settings under home/config, on Qt's own choice of platform
+// unless `extra` names one; standard error with standard output.
 struct ProgramRun {
     QTemporaryDir home;
-    QProcess process;
-    QString output;
+    ProgramProcess program{QStringLiteral(ZANDREL_PROGRAM), home.filePath(QStringLiteral("config")),
+                           home.path()};
 
     explicit ProgramRun(const QProcessEnvironment& extra = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.environment().remove(QStringLiteral("QT_QPA_PLATFORM"));
         for (const QString& key : extra.keys()) {
-            environment.insert(key, extra.value(key));
+            program.environment().insert(key, extra.value(key));
         }
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-    }
-    void start() { process.start(QStringLiteral(ZANDREL_PROGRAM), {}); }
-    ~ProgramRun() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    // Reads until `line` appears, for at most `milliseconds`.
-    bool waitForLine(const QString& line, int milliseconds = 20000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains(line)) {
-            if (timer.elapsed() > milliseconds || process.state() == QProcess::NotRunning) {
-                output += QString::fromUtf8(process.readAll());
-                return output.contains(line);
-            }
-            process.waitForReadyRead(100);
-            output += QString::fromUtf8(process.readAll());
-        }
-        return true;
-    }
-
-    // Sends `signalNumber` and waits for the exit; the exit status, or -1 when it did not end in order.
-    int endWith(int signalNumber) {
-        // processId() is 0 once the child has ended, and kill(0, …) would signal the whole process group
-        // (ctest and scripts/test with it).
-        if (process.processId() > 0) {
-            ::kill(static_cast<pid_t>(process.processId()), signalNumber);
-        }
-        if (!process.waitForFinished(20000)) {
-            return -1;
-        }
-        output += QString::fromUtf8(process.readAll());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        program.mergeStandardError();
     }
 };
 
 TEST(Program, StartsOnTheDisplayAndEndsInOrderOnSigterm) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
     ProgramRun run;
-    run.start();
-    ASSERT_TRUE(run.process.waitForStarted(10000));
-    EXPECT_TRUE(run.waitForLine(QStringLiteral("应用启动"))) << run.output.toStdString();
-    EXPECT_TRUE(run.waitForLine(QStringLiteral("✅ 热键已注册: Super + Shift + M")))
-        << run.output.toStdString();
-    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("🛑 收到 SIGTERM，正在退出")))
-        << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("🔓 热键已注销")))
+    ASSERT_TRUE(run.program.start());
+    EXPECT_TRUE(run.program.waitForOutput(QStringLiteral("应用启动"), 20s))
+        << run.program.output().toStdString();
+    EXPECT_TRUE(run.program.waitForOutput(QStringLiteral("✅ 热键已注册: Super + Shift + M"), 20s))
+        << run.program.output().toStdString();
+    EXPECT_EQ(run.program.endWith(SIGTERM), 0) << run.program.output().toStdString();
+    EXPECT_TRUE(run.program.output().contains(QStringLiteral("🛑 收到 SIGTERM，正在退出")))
+        << run.program.output().toStdString();
+    EXPECT_TRUE(run.program.output().contains(QStringLiteral("🔓 热键已注销")))
         << "the hot key is released on the way out";
-    EXPECT_FALSE(run.output.contains(QStringLiteral("startup\t"))) << "no start-up trace unless asked";
+    EXPECT_FALSE(run.program.output().contains(QStringLiteral("startup\t")))
+        << "no start-up trace unless asked";
 }
 
 // ZANDREL_STARTUP_TRACE=1: one line per start-up step, in order, each with the time since main() began
@@ -91,11 +56,12 @@ TEST(Program, TheStartupTraceTimesEachStepUpToTheFirstFrame) {
     QProcessEnvironment trace;
     trace.insert(QStringLiteral("ZANDREL_STARTUP_TRACE"), QStringLiteral("1"));
     ProgramRun run(trace);
-    run.start();
-    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
+    ASSERT_TRUE(run.program.start());
+    ASSERT_TRUE(run.program.waitForOutput(QStringLiteral("热键已注册"), 20s))
+        << run.program.output().toStdString();
     QStringList steps;
     double since = 0.0;
-    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+    for (const QString& line : run.program.output().split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.first() != QLatin1String("startup")) {
             continue;
@@ -121,20 +87,21 @@ TEST(Program, TheStartupTraceTimesEachStepUpToTheFirstFrame) {
         QStringLiteral("window shown"),
         QStringLiteral("first frame"),
     };
-    EXPECT_EQ(steps, expected) << run.output.toStdString();
-    EXPECT_LT(run.output.indexOf(QStringLiteral("startup\tfirst frame")),
-              run.output.indexOf(QStringLiteral("热键已注册")))
+    EXPECT_EQ(steps, expected) << run.program.output().toStdString();
+    EXPECT_LT(run.program.output().indexOf(QStringLiteral("startup\tfirst frame")),
+              run.program.output().indexOf(QStringLiteral("热键已注册")))
         << "the hot key waits for the first frame";
-    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+    EXPECT_EQ(run.program.endWith(SIGTERM), 0) << run.program.output().toStdString();
 }
 
 TEST(Program, EndsInOrderOnSigint) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
     ProgramRun run;
-    run.start();
-    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
-    EXPECT_EQ(run.endWith(SIGINT), 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("🛑 收到 SIGINT，正在退出")));
+    ASSERT_TRUE(run.program.start());
+    ASSERT_TRUE(run.program.waitForOutput(QStringLiteral("热键已注册"), 20s))
+        << run.program.output().toStdString();
+    EXPECT_EQ(run.program.endWith(SIGINT), 0) << run.program.output().toStdString();
+    EXPECT_TRUE(run.program.output().contains(QStringLiteral("🛑 收到 SIGINT，正在退出")));
 }
 
 // A gamecontrollerdb.txt of 50 000 lines takes SDL the better part of a minute to add: the window comes
@@ -144,21 +111,16 @@ TEST(Program, AHugeMappingFileDelaysNeitherTheWindowNorTheEnd) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
     ProgramRun run;
     ASSERT_TRUE(QDir().mkpath(run.home.filePath(QStringLiteral("config/Zandrel"))));
-    QFile file(run.home.filePath(QStringLiteral("config/Zandrel/gamecontrollerdb.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 50000; ++i) {
-        file.write(
-            QStringLiteral("03000000%1000000%1000000000000,Pad %2,a:b0,b:b1,x:b2,y:b3,platform:Linux,\n")
-                .arg(i, 8, 16, QLatin1Char('0'))
-                .arg(i)
-                .toUtf8());
-    }
-    file.close();
-    run.start();
-    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains(QStringLiteral("个手柄映射"))) << run.output.toStdString();
-    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains(QStringLiteral("个手柄映射"))) << "the end waited for the file";
+    ASSERT_TRUE(testing_support::writeMappingDatabase(
+        run.home.filePath(QStringLiteral("config/Zandrel/gamecontrollerdb.txt")), 50000));
+    ASSERT_TRUE(run.program.start());
+    ASSERT_TRUE(run.program.waitForOutput(QStringLiteral("热键已注册"), 20s))
+        << run.program.output().toStdString();
+    EXPECT_FALSE(run.program.output().contains(QStringLiteral("个手柄映射")))
+        << run.program.output().toStdString();
+    EXPECT_EQ(run.program.endWith(SIGTERM), 0) << run.program.output().toStdString();
+    EXPECT_FALSE(run.program.output().contains(QStringLiteral("个手柄映射")))
+        << "the end waited for the file";
 }
 
 TEST(Program, CarriesOnWithoutAnXDisplayAndWithUnwritableSettings) {
@@ -170,9 +132,10 @@ TEST(Program, CarriesOnWithoutAnXDisplayAndWithUnwritableSettings) {
     QFile blocker(run.home.filePath(QStringLiteral("config")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    run.start();
-    ASSERT_TRUE(run.waitForLine(QStringLiteral("热键注册失败"))) << run.output.toStdString();
-    EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+    ASSERT_TRUE(run.program.start());
+    ASSERT_TRUE(run.program.waitForOutput(QStringLiteral("热键注册失败"), 20s))
+        << run.program.output().toStdString();
+    EXPECT_EQ(run.program.endWith(SIGTERM), 0) << run.program.output().toStdString();
 }
 
 // A bare X server resets when its last client leaves and refuses clients meanwhile. The program's own check
@@ -185,9 +148,10 @@ TEST(Program, StartsAsTheFirstClientOfAServerThatResetsWhenItsLastClientLeaves) 
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("DISPLAY"), server.display());
         ProgramRun run(environment);
-        run.start();
-        EXPECT_TRUE(run.waitForLine(QStringLiteral("热键已注册"))) << run.output.toStdString();
-        EXPECT_EQ(run.endWith(SIGTERM), 0) << run.output.toStdString();
+        ASSERT_TRUE(run.program.start());
+        EXPECT_TRUE(run.program.waitForOutput(QStringLiteral("热键已注册"), 20s))
+            << run.program.output().toStdString();
+        EXPECT_EQ(run.program.endWith(SIGTERM), 0) << run.program.output().toStdString();
     }
 }
 
@@ -217,13 +181,13 @@ TEST(Program, WithoutADisplaySaysSoAndExitsWithStatusOne) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromUtf8(c.platform));
         }
         ProgramRun run(environment);
-        run.start();
-        ASSERT_TRUE(run.process.waitForFinished(20000));
-        run.output += QString::fromUtf8(run.process.readAll());
-        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << run.output.toStdString();
-        EXPECT_EQ(run.process.exitCode(), 1) << run.output.toStdString();
-        EXPECT_EQ(run.output.count(QStringLiteral("❌ 没有可用的显示器")), 1) << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains(QStringLiteral("Reinstalling"))) << run.output.toStdString();
+        ASSERT_TRUE(run.program.start());
+        ASSERT_TRUE(run.program.waitForExit(20s));
+        EXPECT_EQ(run.program.exitCode(), 1) << run.program.output().toStdString();
+        EXPECT_EQ(run.program.output().count(QStringLiteral("❌ 没有可用的显示器")), 1)
+            << run.program.output().toStdString();
+        EXPECT_FALSE(run.program.output().contains(QStringLiteral("Reinstalling")))
+            << run.program.output().toStdString();
     }
 }
 

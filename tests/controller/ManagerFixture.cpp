@@ -5,7 +5,7 @@
 
 void ManagerFixture::SetUp() {
     captured = std::make_unique<testing_support::CapturedStdout>();
-    keyboard = std::make_unique<KeyboardSimulator>(output, localization);
+    keyboard = testing_support::ManagerParts{controllers, output, files, localization}.makeKeyboard();
 }
 
 void ManagerFixture::TearDown() {
@@ -15,8 +15,7 @@ void ManagerFixture::TearDown() {
 }
 
 void ManagerFixture::createManager() {
-    manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{controllers, *keyboard, output, files, localization});
+    manager = testing_support::ManagerParts{controllers, output, files, localization}.makeManager(*keyboard);
     runQueued();
     testing_support::processEventsFor(std::chrono::milliseconds(10));
 }

@@ -7,6 +7,7 @@
 #include "support/FakeFileSystemProbe.h"
 #include "support/FakeInputOutput.h"
 #include "support/FakeKeyValueStore.h"
+#include "support/ManagerParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

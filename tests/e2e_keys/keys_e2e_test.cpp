@@ -10,6 +10,7 @@
 #include "platform/x11/XTestOutput.h"
 #include "support/FakeInputOutput.h"
 #include "support/FakeKeyValueStore.h"
+#include "support/ManagerParts.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -35,10 +36,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(receiver.isOpen()) << receiver.error();
         ASSERT_TRUE(backend) << "no X display with XTEST";
-        keyboard = std::make_unique<KeyboardSimulator>(output, localization);
         services = createSdlControllerServices(QString());
-        manager = std::make_unique<GameControllerManager>(
-            ControllerManagerServices{*services, *keyboard, output, files, localization});
+        keyboard = parts().makeKeyboard();
+        manager = parts().makeManager(*keyboard);
         pad = SdlVirtualPad::attach(*services,
                                     {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
         ASSERT_TRUE(pad);
@@ -59,6 +59,9 @@ protected:
         keyboard.reset();
         services.reset();
     }
+
+    // What the manager stands on: SDL, the recording output in front of XTest and the real file probe.
+    testing_support::ManagerParts parts() { return {*services, output, files, localization}; }
 
     // Waits until the taps asked for so far have arrived and nothing more comes.
     void settle() {
@@ -216,8 +219,7 @@ TEST_F(KeysEndToEnd, AButtonHeldWhenTheControllerIsAttachedIsOneTap) {
     ASSERT_EQ(services->controllers().size(), 1u);
     const auto profile = services->controllers().front()->extendedGamepad();
     ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonB); }));
-    manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{*services, *keyboard, output, files, localization});
+    manager = parts().makeManager(*keyboard);
     ASSERT_TRUE(manager->isControllerConnected() ||
                 waitUntil([&] { return manager->isControllerConnected(); }));
     manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::a)});
@@ -386,9 +388,8 @@ TEST_F(KeysEndToEnd, EveryCauseThatEndsAHoldReleasesItsKeyOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!keyboard) {
-            keyboard = std::make_unique<KeyboardSimulator>(output, localization);
-            manager = std::make_unique<GameControllerManager>(
-                ControllerManagerServices{*services, *keyboard, output, files, localization});
+            keyboard = parts().makeKeyboard();
+            manager = parts().makeManager(*keyboard);
         }
         second.reset();
         pad = SdlVirtualPad::attach(*services,

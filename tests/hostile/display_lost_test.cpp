@@ -2,8 +2,8 @@
 // process, on an X server of the test's own) ends once and in order, with one line and exit status 1, as
 // SIGTERM ends it: whichever of its X connections notices first (the stick thread's XTest connection, the
 // hot key's, Qt's own), no thread but the main one ends the process, and nothing crashes.
-#include "support/HostileProgram.h"
 #include "support/PrivateXServer.h"
+#include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"
 
@@ -39,12 +39,12 @@ struct Ending {
 
 // Starts the stick program on a private X server with Qt on `platform`, then ends it with `end` at `moment`.
 Ending runAndEnd(const QString& platform, Moment moment,
-                 const std::function<void(PrivateXServer&, HostileProgram&)>& end) {
+                 const std::function<void(PrivateXServer&, ProgramProcess&)>& end) {
     Ending ending;
     PrivateXServer server;
     EXPECT_TRUE(server.isRunning());
     QTemporaryDir home;
-    HostileProgram program(QStringLiteral(ZANDREL_STICK_PROGRAM), home.path());
+    ProgramProcess program(QStringLiteral(ZANDREL_STICK_PROGRAM), home.path());
     program.environment().insert(QStringLiteral("DISPLAY"), server.display());
     program.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     program.mergeStandardError();
@@ -73,11 +73,11 @@ Ending runAndEnd(const QString& platform, Moment moment,
     return ending;
 }
 
-void killServer(PrivateXServer& server, HostileProgram&) {
+void killServer(PrivateXServer& server, ProgramProcess&) {
     server.kill();
 }
 
-void sendSigterm(PrivateXServer&, HostileProgram& program) {
+void sendSigterm(PrivateXServer&, ProgramProcess& program) {
     program.signal(SIGTERM);
 }
 

@@ -3,7 +3,7 @@
 // they can be recovered: untouched, copied beside the file, or kept under the "unreadable" key.
 #include "platform/qt/QSettingsStore.h"
 #include "store/MappingStore.h"
-#include "support/HostileProgram.h"
+#include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -91,7 +91,7 @@ const QString kNotRegular = QStringLiteral("⚠️  设置文件不是普通文�
 const QString kScanned = QStringLiteral("🔍 检查手柄连接");
 
 // The program on settings under `home`, without a display.
-void prepare(HostileProgram& program) {
+void prepare(ProgramProcess& program) {
     // No display: the program's X clients (hot key, output) stay off the display tests' server.
     program.environment().remove(QStringLiteral("DISPLAY"));
     program.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -148,7 +148,7 @@ TEST(SettingsHostileTest, TheProgramStartsSaysWhatItFoundAndKeepsTheUsersBytes) 
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.file);
         }
-        HostileProgram program(QStringLiteral(ZANDREL_PROGRAM), home.path());
+        ProgramProcess program(QStringLiteral(ZANDREL_PROGRAM), home.path());
         prepare(program);
         if (c.readOnly) {
             // Root ignores permissions: the program then runs as nobody.
@@ -228,7 +228,7 @@ TEST(SettingsHostileTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorWritte
         const QString path = directory + QStringLiteral("/Zandrel.conf");
         ASSERT_TRUE(QDir().mkpath(directory));
         ASSERT_TRUE(c.make(path));
-        HostileProgram program(QStringLiteral(ZANDREL_PROGRAM), home.path());
+        ProgramProcess program(QStringLiteral(ZANDREL_PROGRAM), home.path());
         prepare(program);
         // Never as root: a program that wrote through the link would replace /dev/zero.
         chmod(qPrintable(home.path()), 0755);
@@ -255,7 +255,7 @@ TEST(SettingsHostileTest, AFileReplacedWhileTheProgramRunsIsKeptAndLoaded) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(settingsFileWith(recordsDocument(3)));
     }
-    HostileProgram program(QStringLiteral(ZANDREL_PROGRAM), home.path());
+    ProgramProcess program(QStringLiteral(ZANDREL_PROGRAM), home.path());
     prepare(program);
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(program.waitForOutput(kScanned)) << qPrintable(program.output());

@@ -15,6 +15,7 @@
 #include "platform/uinput/UinputOutput.h"
 #include "support/FakeFileSystemProbe.h"
 #include "support/FakeKeyValueStore.h"
+#include "support/ManagerParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,11 @@ protected:
     const std::unique_ptr<ControllerServices> m_services = createSdlControllerServices(QString());
     FakeKeyValueStore m_settings;
     LocalizationManager m_localization{m_settings};
-    KeyboardSimulator m_keyboard{*m_output, m_localization};
     FakeFileSystemProbe m_files;  // the VM has no Xbox driver files
-    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files, m_localization}};
+    const testing_support::ManagerParts m_parts{*m_services, *m_output, m_files, m_localization};
+    const std::unique_ptr<KeyboardSimulator> m_keyboard = m_parts.makeKeyboard();
+    const std::unique_ptr<GameControllerManager> m_managerOwned = m_parts.makeManager(*m_keyboard);
+    GameControllerManager& m_manager = *m_managerOwned;
     KernelUinputGamepad m_pad;
 };
 

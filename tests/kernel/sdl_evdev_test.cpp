@@ -6,6 +6,7 @@
 #include "platform/ControllerServices.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "support/ButtonChangeRecorder.h"
+#include "support/RecordingObserver.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@ using namespace std::chrono_literals;
 using testing_support::waitUntil;
 
 namespace {
-
-class RecordingObserver final : public ControllerObserver {
-public:
-    void controllerDidConnect(const std::shared_ptr<Controller>& controller) override {
-        connected.push_back(controller);
-    }
-    void controllerDidDisconnect(const std::shared_ptr<Controller>& controller) override {
-        disconnected.push_back(controller);
-    }
-
-    std::vector<std::shared_ptr<Controller>> connected;
-    std::vector<std::shared_ptr<Controller>> disconnected;
-};
 
 // A kernel input change that presses one of the sixteen elements, and the change that releases it.
 struct PressCase {

@@ -4,6 +4,8 @@
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "support/ButtonChangeRecorder.h"
+#include "support/MappingDatabase.h"
+#include "support/RecordingObserver.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +21,6 @@
 using testing_support::waitUntil;
 
 namespace {
-
-// Records the announcements, in order.
-class RecordingObserver final : public ControllerObserver {
-public:
-    void controllerDidConnect(const std::shared_ptr<Controller>& controller) override {
-        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
-        connected.push_back(controller);
-    }
-    void controllerDidDisconnect(const std::shared_ptr<Controller>& controller) override {
-        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
-        disconnected.push_back(controller);
-    }
-    std::vector<std::shared_ptr<Controller>> connected;
-    std::vector<std::shared_ptr<Controller>> disconnected;
-    bool onMainThread = true;
-};
 
 class SdlBackendTest : public ::testing::Test {
 protected:
@@ -283,21 +269,15 @@ TEST_F(SdlBackendTest, MappingsOfGamecontrollerdbAreAdded) {
     services.reset();
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // Lines for other pads first, so that the stick below comes while the file still goes in.
-    for (int i = 0; i < 3000; ++i) {
-        file.write(QStringLiteral("03000000%1000000%1000000000000,Pad,a:b0,platform:Linux,\n")
-                       .arg(i, 8, 16, QLatin1Char('0'))
-                       .toUtf8());
-    }
-    // SDL's GUID of a virtual joystick 1234:5678 of unknown type, name checksum left out.
-    file.write(
+    // Lines for other pads first, so that the stick below comes while the file still goes in. SDL's GUID of
+    // a virtual joystick 1234:5678 of unknown type, name checksum left out.
+    ASSERT_TRUE(testing_support::writeMappingDatabase(
+        path, 3000,
         "# a comment line\n"
         "ff000000341200007856000000007600,Mapped Stick,a:b0,b:b1,x:b2,y:b3,back:b4,start:b6,"
         "leftstick:b7,rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
-        "dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,\n");
-    file.close();
+        "dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,"
+        "\n"));
     testing_support::CapturedStdout output;
     start(path);
     // Plugged in while the file goes in: held back until it is in, then a controller by its mapping.
@@ -331,19 +311,12 @@ TEST_F(SdlBackendTest, AUserMappingForAnOpenPadAppliesWithoutAReplug) {
         observer = RecordingObserver();
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // Lines for other pads first, so that the pad below is open before its line goes in.
-        for (int i = 0; i < kOtherPads; ++i) {
-            file.write(QStringLiteral("03000000%1000000%1000000000000,Pad,a:b0,platform:Linux,\n")
-                           .arg(i, 8, 16, QLatin1Char('0'))
-                           .toUtf8());
-        }
-        // SDL's GUID of a virtual game controller 045e:02ea, name checksum left out; A and B swapped.
-        file.write(
+        // Lines for other pads first, so that the pad below is open before its line goes in. SDL's GUID of
+        // a virtual game controller 045e:02ea, name checksum left out; A and B swapped.
+        ASSERT_TRUE(testing_support::writeMappingDatabase(
+            path, kOtherPads,
             "ff0000005e040000ea02000000007601,User Pad,a:b1,b:b0,x:b2,y:b3,start:b6,leftx:a0,lefty:a1,"
-            "rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,\n");
-        file.close();
+            "rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,\n"));
         testing_support::CapturedStdout output;
         start(path);
         ButtonChangeRecorder recorder(*services);
@@ -405,10 +378,7 @@ TEST_F(SdlBackendTest, AMissingOrUnreadableMappingFileIsReportedAndSkipped) {
     services->removeObserver(&observer);
     services.reset();
     const QString garbage = directory.filePath(QStringLiteral("garbage.txt"));
-    QFile file(garbage);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a mapping\n\x01\x02\x03\n");
-    file.close();
+    ASSERT_TRUE(testing_support::writeMappingDatabase(garbage, 0, "not a mapping\n\x01\x02\x03\n"));
     testing_support::CapturedStdout output;
     start(garbage);
     EXPECT_TRUE(waitUntil([&] { return output.text().contains(QStringLiteral("添加 0 个手柄映射")); }))
@@ -425,17 +395,7 @@ TEST_F(SdlBackendTest, AHugeMappingFileIsAddedWhileControllersWorkAndStopsAtOnce
     services.reset();
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("gamecontrollerdb.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 50000; ++i) {
-        file.write(QStringLiteral("03000000%1000000%2000000000000,Pad %3,a:b0,b:b1,x:b2,y:b3,leftx:a0,"
-                                  "lefty:a1,platform:Linux,\n")
-                       .arg(i, 8, 16, QLatin1Char('0'))
-                       .arg(i, 8, 16, QLatin1Char('0'))
-                       .arg(i)
-                       .toUtf8());
-    }
-    file.close();
+    ASSERT_TRUE(testing_support::writeMappingDatabase(path, 50000));
     testing_support::CapturedStdout output;
     start(path);
 

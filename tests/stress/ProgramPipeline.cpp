@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/x11/XTestOutput.h"
 #include "store/MappingStore.h"
+#include "support/ManagerParts.h"
 
 ProgramPipeline::ProgramPipeline()
     : m_controllers(createSdlControllerServices(QString())), m_output(createXTestOutput()) {
@@ -14,10 +15,10 @@ ProgramPipeline::ProgramPipeline()
     if (!m_output) {
         m_output = std::make_unique<NullInputOutput>();
     }
-    m_keyboard = std::make_unique<KeyboardSimulator>(*m_output, m_localization);
     m_files = std::make_unique<QtFileSystemProbe>();
-    m_manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{*m_controllers, *m_keyboard, *m_output, *m_files, m_localization});
+    const testing_support::ManagerParts parts{*m_controllers, *m_output, *m_files, m_localization};
+    m_keyboard = parts.makeKeyboard();
+    m_manager = parts.makeManager(*m_keyboard);
     m_manager->updateMappings(MappingStore::defaultMappings());
 }
 

@@ -1,8 +1,9 @@
 // The whole program (ZandrelApp, run by bench_app with a virtual controller) against the signals that end
 // or stop it and against storms of presses, as another X client sees its keys: no key is left down, and
 // no tap goes on once mapping is off or the program is ending.
-#include "support/HostileProgram.h"
+#include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
+#include "support/X11Display.h"
 #include "support/XKeyReceiver.h"
 
 #include <QProcess>
@@ -56,14 +57,13 @@ void expectEveryKeyDownReleased(const std::vector<XKeyReceiver::Event>& events) 
 
 // The keys the X server holds down now, as XQueryKeymap reports them on a connection of its own.
 std::vector<int> keysDownOnTheServer() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    const testing_support::DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display) {
         ADD_FAILURE() << "no X display";
         return {};
     }
     std::array<char, 32> keymap{};
-    XQueryKeymap(display, keymap.data());
-    XCloseDisplay(display);
+    XQueryKeymap(display.get(), keymap.data());
     std::vector<int> down;
     for (int keycode = 0; keycode < 256; ++keycode) {
         if ((keymap[keycode / 8] >> (keycode % 8)) & 1) {
@@ -87,7 +87,7 @@ struct RunningProgram {
     // Starts the program; false (with a failure recorded) when it did not come up.
     bool start() {
         EXPECT_TRUE(receiver.isOpen()) << receiver.error();
-        program = std::make_unique<HostileProgram>(QStringLiteral(ZANDREL_HARNESS), home.path());
+        program = std::make_unique<ProgramProcess>(QStringLiteral(ZANDREL_HARNESS), home.path());
         // The window off screen, so the receiver keeps the focus; output goes through XTest on $DISPLAY.
         program->environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         EXPECT_TRUE(program->start(
@@ -119,19 +119,17 @@ struct RunningProgram {
     // The program's own command line, run beside it: the instance running takes the request over D-Bus
     // and has carried it out when the command ends.
     bool runCommand(const QStringList& arguments) {
-        QProcess command;
-        command.setProcessEnvironment(program->environment());
-        command.start(QStringLiteral(ZANDREL_PROGRAM), arguments);
-        const bool done = command.waitForFinished(20000) && command.exitCode() == 0;
-        EXPECT_TRUE(done) << command.readAll().toStdString();
-        return done;
+        const testing_support::Finished command = testing_support::runToEnd(
+            QStringLiteral(ZANDREL_PROGRAM), arguments, program->environment(), 20s);
+        EXPECT_EQ(command.exitCode, 0) << qPrintable(command.outAndErr());
+        return command.exitCode == 0;
     }
 
     bool hasPrinted(const QString& text) { return program->output().contains(text); }
 
     XKeyReceiver receiver;
     QTemporaryDir home;
-    std::unique_ptr<HostileProgram> program;
+    std::unique_ptr<ProgramProcess> program;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/FakeHotkeyService.h"
 #include "support/FakeInputOutput.h"
 #include "support/FakeStatusItemService.h"
+#include "support/ManagerParts.h"
 #include "support/TestSupport.h"
 #include "system/HotkeyManager.h"
 #include "system/MenuBarActionHandler.h"
@@ -69,14 +70,17 @@ protected:
     LocalizationManager localization{settings};
     FakeControllerServices controllers;
     FakeInputOutput output;
-    KeyboardSimulator keyboard{output, localization};
     FakeFileSystemProbe files;
+    const testing_support::ManagerParts managerParts{controllers, output, files, localization};
+    const std::unique_ptr<KeyboardSimulator> keyboardOwned = managerParts.makeKeyboard();
+    KeyboardSimulator& keyboard = *keyboardOwned;
     FakeHotkeyService hotkeys;
     HotkeyManager hotkeyManager{hotkeys};
     FakeStatusItemService statusArea;
     MenuBarActionHandler menuBarActions;
     MenuBarManager menuBar{statusArea, menuBarActions};
-    GameControllerManager manager{{controllers, keyboard, output, files, localization}};
+    const std::unique_ptr<GameControllerManager> managerOwned = managerParts.makeManager(keyboard);
+    GameControllerManager& manager = *managerOwned;
     MappingStore store{settings};
     int quits = 0;  // the status menu's Quit
     ContentViewModel model{{manager, store, keyboard, hotkeyManager, menuBar, [this] { ++quits; }}};

@@ -1,16 +1,12 @@
 #include "support/ProgramWindows.h"
 
-#include <memory>
+#include "support/X11Display.h"
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
 
 unsigned long pidOf(Display* display, Window window, Atom pidAtom) {
     Atom type = 0;
@@ -31,7 +27,7 @@ unsigned long pidOf(Display* display, Window window, Atom pidAtom) {
 }  // namespace
 
 std::vector<ProgramWindow> windowsOfProcess(qint64 pid) {
-    const std::unique_ptr<Display, DisplayCloser> connection(XOpenDisplay(nullptr));
+    const testing_support::DisplayPtr connection(XOpenDisplay(nullptr));
     Display* display = connection.get();
     std::vector<ProgramWindow> found;
     if (!display) {

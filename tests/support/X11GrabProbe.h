@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include "support/X11Display.h"
 
 // Xlib: include this header after every Qt and GoogleTest header, as Xlib itself.
 #include <X11/Xlib.h>
@@ -12,7 +12,7 @@ namespace testing_support {
 // let go at once. Main thread.
 inline bool isFreeToGrabM(unsigned int modifiers) {
     static int lastError = 0;
-    const std::unique_ptr<Display, int (*)(Display*)> other(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayPtr other(XOpenDisplay(nullptr));
     Display* display = other.get();
     if (!display) {
         return false;

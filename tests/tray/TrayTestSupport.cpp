@@ -1,8 +1,8 @@
 #include "TrayTestSupport.h"
 
-#include <QThread>
+#include "support/X11Display.h"
 
-#include <memory>
+#include <QThread>
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xatom.h>
@@ -30,14 +30,7 @@ bool HostProcess::isRunning() const {
     return m_process.state() == QProcess::Running;
 }
 
-namespace {
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-}  // namespace
+using testing_support::DisplayPtr;
 
 WindowPlace placeOf(unsigned long xWindow) {
     const DisplayPtr connection(XOpenDisplay(nullptr));

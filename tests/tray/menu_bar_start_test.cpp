@@ -6,7 +6,7 @@
 // and the tray's Show Window brings it back, and ends the program outside it.
 #include "SniHostView.h"
 #include "TrayTestSupport.h"
-#include "support/HostileProgram.h"
+#include "support/ProgramProcess.h"
 #include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 
@@ -69,7 +69,7 @@ public:
 
 private:
     QTemporaryDir m_home;
-    HostileProgram m_program;
+    ProgramProcess m_program;
 };
 
 int zandrel(const QStringList& arguments) {

@@ -1,6 +1,7 @@
 #include "platform/x11/X11HotkeyService.h"
 #include "support/PrivateXServer.h"
 #include "support/TestSupport.h"
+#include "support/X11Display.h"
 #include "system/HotkeyManager.h"
 
 #include <QCoreApplication>
@@ -23,15 +24,11 @@
 
 using namespace std::chrono_literals;
 using testing_support::CapturedStdout;
+using testing_support::DisplayPtr;
 using testing_support::processEventsFor;
 using testing_support::waitUntil;
 
 namespace {
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
 // Which of the eight modifiers (0 Shift ... 7 Mod5) holds `keycode`, or -1.
 int modifierOf(Display* display, KeyCode keycode) {

@@ -1,0 +1,17 @@
+#include "support/ManagerParts.h"
+
+#include "controller/GameControllerManager.h"
+#include "output/KeyboardSimulator.h"
+
+namespace testing_support {
+
+std::unique_ptr<KeyboardSimulator> ManagerParts::makeKeyboard() const {
+    return std::make_unique<KeyboardSimulator>(output, localization);
+}
+
+std::unique_ptr<GameControllerManager> ManagerParts::makeManager(KeyboardSimulator& keyboard) const {
+    return std::make_unique<GameControllerManager>(
+        ControllerManagerServices{controllers, keyboard, output, files, localization});
+}
+
+}  // namespace testing_support
