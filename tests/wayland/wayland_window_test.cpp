@@ -86,7 +86,9 @@ TEST(WaylandWindow, TheWindowItsSheetMenuAndTrayWorkOnQtsWaylandPlatform) {
     KeyPickerView& picker = *sheet->view();
     EXPECT_FALSE(picker.isWindow());
     EXPECT_EQ(picker.window(), &window);
-    EXPECT_TRUE(window.windowHandle()->isExposed());
+    // Qt counts a Wayland window whose frame callback is 100 ms late as not exposed until the next one
+    // arrives, which a loaded compositor can make happen at any moment: wait for it.
+    EXPECT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
     EXPECT_EQ(picker.mapTo(&window, QPoint(0, 0)), QPoint((window.width() - picker.width()) / 2, 0));
     processEventsFor(100ms);
     const QImage picture = window.grab().toImage();
@@ -129,7 +131,7 @@ TEST(WaylandWindow, TheWindowItsSheetMenuAndTrayWorkOnQtsWaylandPlatform) {
         << out.text().toStdString();
     processEventsFor(200ms);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
     menuBarMode->click();
     EXPECT_FALSE(content.model().isMenuBarMode());
     EXPECT_TRUE(waitUntil([] { return registeredTrayItems().isEmpty(); }, 10s));
