@@ -8,8 +8,8 @@
 #include "controller/ControllerMessages.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
+#include "output/HeldOutput.h"
 #include "output/KeyboardSimulator.h"
-#include "output/SwitchableInputOutput.h"
 #include "platform/NullInputOutput.h"
 #include "support/FakeControllers.h"
 #include "support/FakeFileSystemProbe.h"
@@ -68,7 +68,7 @@ protected:
     FakeKeyValueStore settings;
     LocalizationManager localization{settings};
     FakeControllerServices controllers;
-    SwitchableInputOutput output;
+    HeldOutput output;
     KeyboardSimulator keyboard{output, localization};
     FakeFileSystemProbe files;
     GameControllerManager manager{{controllers, keyboard, output, files, localization}};

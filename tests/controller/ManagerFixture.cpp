@@ -16,7 +16,7 @@ void ManagerFixture::TearDown() {
 
 void ManagerFixture::createManager() {
     manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{controllers, *keyboard, output, files, localization});
+        ControllerManagerServices{controllers, *keyboard, keyboard->held(), files, localization});
     runQueued();
     testing_support::processEventsFor(std::chrono::milliseconds(10));
 }

@@ -78,7 +78,7 @@ TEST_F(ManagerTest, StartUpAttachesTheFirstOfTwoControllersAndQueuesFieldsInOrde
     controllers.addConnected(first);
     controllers.addConnected(second);
     manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{controllers, *keyboard, output, files, localization});
+        ControllerManagerServices{controllers, *keyboard, keyboard->held(), files, localization});
     QStringList order;
     const auto record = [&](const char* name) {
         return [&order, name] { order << QString::fromLatin1(name); };

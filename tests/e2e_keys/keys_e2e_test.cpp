@@ -38,7 +38,7 @@ protected:
         keyboard = std::make_unique<KeyboardSimulator>(output, localization);
         services = createSdlControllerServices(QString());
         manager = std::make_unique<GameControllerManager>(
-            ControllerManagerServices{*services, *keyboard, output, files, localization});
+            ControllerManagerServices{*services, *keyboard, keyboard->held(), files, localization});
         pad = SdlVirtualPad::attach(*services,
                                     {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
         ASSERT_TRUE(pad);
@@ -217,7 +217,7 @@ TEST_F(KeysEndToEnd, AButtonHeldWhenTheControllerIsAttachedIsOneTap) {
     const auto profile = services->controllers().front()->extendedGamepad();
     ASSERT_TRUE(waitUntil([&] { return profile->isPressed(GamepadButton::buttonB); }));
     manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{*services, *keyboard, output, files, localization});
+        ControllerManagerServices{*services, *keyboard, keyboard->held(), files, localization});
     ASSERT_TRUE(manager->isControllerConnected() ||
                 waitUntil([&] { return manager->isControllerConnected(); }));
     manager->updateMappings({ButtonMapping(GamepadButton::buttonB, KeyboardKey::a)});
@@ -388,7 +388,7 @@ TEST_F(KeysEndToEnd, EveryCauseThatEndsAHoldReleasesItsKeyOnce) {
         if (!keyboard) {
             keyboard = std::make_unique<KeyboardSimulator>(output, localization);
             manager = std::make_unique<GameControllerManager>(
-                ControllerManagerServices{*services, *keyboard, output, files, localization});
+                ControllerManagerServices{*services, *keyboard, keyboard->held(), files, localization});
         }
         second.reset();
         pad = SdlVirtualPad::attach(*services,

@@ -70,7 +70,7 @@ protected:
     LocalizationManager m_localization{m_settings};
     KeyboardSimulator m_keyboard{*m_output, m_localization};
     FakeFileSystemProbe m_files;  // the VM has no Xbox driver files
-    GameControllerManager m_manager{{*m_services, m_keyboard, *m_output, m_files, m_localization}};
+    GameControllerManager m_manager{{*m_services, m_keyboard, m_keyboard.held(), m_files, m_localization}};
     KernelUinputGamepad m_pad;
 };
 

@@ -17,7 +17,7 @@ ProgramPipeline::ProgramPipeline()
     m_keyboard = std::make_unique<KeyboardSimulator>(*m_output, m_localization);
     m_files = std::make_unique<QtFileSystemProbe>();
     m_manager = std::make_unique<GameControllerManager>(
-        ControllerManagerServices{*m_controllers, *m_keyboard, *m_output, *m_files, m_localization});
+        ControllerManagerServices{*m_controllers, *m_keyboard, m_keyboard->held(), *m_files, m_localization});
     m_manager->updateMappings(MappingStore::defaultMappings());
 }
 

@@ -76,7 +76,7 @@ protected:
     FakeStatusItemService statusArea;
     MenuBarActionHandler menuBarActions;
     MenuBarManager menuBar{statusArea, menuBarActions};
-    GameControllerManager manager{{controllers, keyboard, output, files, localization}};
+    GameControllerManager manager{{controllers, keyboard, keyboard.held(), files, localization}};
     MappingStore store{settings};
     int quits = 0;  // the status menu's Quit
     ContentViewModel model{{manager, store, keyboard, hotkeyManager, menuBar, [this] { ++quits; }}};

@@ -8,6 +8,7 @@
 
 #include <linux/input.h>
 
+#include <cstdint>
 #include <mutex>
 
 namespace {
@@ -15,25 +16,14 @@ namespace {
 class UinputOutput final : public InputOutput {
 public:
     // `device` is null when the stream goes somewhere else than a device (tests).
-    UinputOutput(int fd, std::unique_ptr<UinputDevice> device, std::unique_ptr<InputOutput> pointer)
+    UinputOutput(int fd, std::unique_ptr<UinputDevice> device, std::unique_ptr<PointerOutput> pointer)
         : m_device(std::move(device)), m_pointer(std::move(pointer)), m_writer(fd) {}
 
     // The device exists for as long as this object does.
     bool isTrusted(bool) override { return true; }
 
-    bool keyDown(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 1}}); }
-    bool keyUp(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 0}}); }
-    bool modifierDown(KeyModifier modifier) override {
-        return writeFrame({{EV_KEY, evdevModifierCode(modifier), 1}});
-    }
-    bool modifierUp(KeyModifier modifier) override {
-        return writeFrame({{EV_KEY, evdevModifierCode(modifier), 0}});
-    }
-    bool mouseButtonDown(MouseButton button) override {
-        return writeFrame({{EV_KEY, evdevMouseButtonCode(button), 1}});
-    }
-    bool mouseButtonUp(MouseButton button) override {
-        return writeFrame({{EV_KEY, evdevMouseButtonCode(button), 0}});
+    bool post(OutputTarget target, Press press) override {
+        return writeFrame({{EV_KEY, codeOf(target), press == Press::down ? 1 : 0}});
     }
 
     // Through the pointer output when there is one; it returns once its move has taken effect, so a
@@ -43,13 +33,6 @@ public:
             return m_pointer->movePointerBy(dx, dy);
         }
         return writeFrame({{EV_REL, REL_X, dx}, {EV_REL, REL_Y, dy}});
-    }
-
-    bool leftClick() override {
-        std::lock_guard lock(m_mutex);
-        const bool down = m_writer.writeFrame({{EV_KEY, BTN_LEFT, 1}});
-        const bool up = m_writer.writeFrame({{EV_KEY, BTN_LEFT, 0}});
-        return down && up;
     }
 
     // Smooth scrolling in high-resolution units every call; the classic wheel at each whole notch, for
@@ -77,14 +60,24 @@ public:
     QString name() const override { return QStringLiteral("uinput"); }
 
 private:
+    static std::uint16_t codeOf(const OutputTarget& target) {
+        if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+            return evdevKeyCode(*key);
+        }
+        if (const auto* modifier = std::get_if<KeyModifier>(&target)) {
+            return evdevModifierCode(*modifier);
+        }
+        return evdevMouseButtonCode(std::get<MouseButton>(target));
+    }
+
     bool writeFrame(std::initializer_list<EvdevEvent> events) {
         std::lock_guard lock(m_mutex);
         return m_writer.writeFrame(events);
     }
 
     const std::unique_ptr<UinputDevice> m_device;
-    const std::unique_ptr<InputOutput> m_pointer;  // thread-safe by its contract; may be null
-    std::mutex m_mutex;                            // guards m_writer's stream and both accumulators
+    const std::unique_ptr<PointerOutput> m_pointer;  // thread-safe by its contract; may be null
+    std::mutex m_mutex;                              // guards m_writer's stream and both accumulators
     EvdevEventWriter m_writer;
     ScrollNotches m_vertical;
     ScrollNotches m_horizontal;
@@ -92,7 +85,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<InputOutput> pointer,
+std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<PointerOutput> pointer,
                                                 QString* whyNot) {
     QString reason;
     auto device = UinputDevice::create(path, reason);
@@ -107,6 +100,6 @@ std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique
     return std::make_unique<UinputOutput>(fd, std::move(device), std::move(pointer));
 }
 
-std::unique_ptr<InputOutput> createUinputStreamOutput(int fd, std::unique_ptr<InputOutput> pointer) {
+std::unique_ptr<InputOutput> createUinputStreamOutput(int fd, std::unique_ptr<PointerOutput> pointer) {
     return std::make_unique<UinputOutput>(fd, nullptr, std::move(pointer));
 }

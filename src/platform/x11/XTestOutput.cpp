@@ -44,6 +44,14 @@ unsigned int coreButton(MouseButton button) {
     return kLeftButton;
 }
 
+// The evdev code of a key or a modifier key.
+unsigned int evdevCodeOf(const OutputTarget& target) {
+    if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+        return evdevKeyCode(*key);
+    }
+    return evdevModifierCode(std::get<KeyModifier>(target));
+}
+
 class XTestOutput final : public InputOutput {
 public:
     XTestOutput(Display* display, InputReach reach, std::function<void()> onDisplayLost)
@@ -65,14 +73,13 @@ public:
 
     bool isTrusted(bool) override { return true; }
 
-    bool keyDown(KeyboardKey key) override { return fakeKey(key, true); }
-    bool keyUp(KeyboardKey key) override { return fakeKey(key, false); }
-    bool modifierDown(KeyModifier modifier) override {
-        return fakeKeycode(evdevModifierCode(modifier), true);
+    bool post(OutputTarget target, Press press) override {
+        const bool down = press == Press::down;
+        if (const auto* button = std::get_if<MouseButton>(&target)) {
+            return fakeButton(coreButton(*button), down);
+        }
+        return fakeKeycode(evdevCodeOf(target), down);
     }
-    bool modifierUp(KeyModifier modifier) override { return fakeKeycode(evdevModifierCode(modifier), false); }
-    bool mouseButtonDown(MouseButton button) override { return fakeButton(coreButton(button), true); }
-    bool mouseButtonUp(MouseButton button) override { return fakeButton(coreButton(button), false); }
 
     bool movePointerBy(int dx, int dy) override {
         std::lock_guard lock(m_mutex);
@@ -99,16 +106,6 @@ public:
         // device sends next (a click beside uinput) comes after the move.
         XSync(m_display, False);
         return posted;
-    }
-
-    bool leftClick() override {
-        std::lock_guard lock(m_mutex);
-        if (m_lost) {
-            return false;
-        }
-        const bool posted = clickLocked(kLeftButton);
-        XFlush(m_display);
-        return posted && !m_lost;
     }
 
     void scrollByPixels(int vertical, int horizontal) override {
@@ -141,8 +138,6 @@ private:
             XSync(m_display, False);
         }
     }
-
-    bool fakeKey(KeyboardKey key, bool down) { return fakeKeycode(evdevKeyCode(key), down); }
 
     bool fakeKeycode(unsigned int evdevCode, bool down) {
         std::lock_guard lock(m_mutex);
@@ -262,10 +257,7 @@ private:
     };
 
     static unsigned int keycodeOf(const OutputTarget& target) {
-        if (const auto* key = std::get_if<KeyboardKey>(&target)) {
-            return evdevKeyCode(*key) + kEvdevToXKeycode;
-        }
-        return evdevModifierCode(std::get<KeyModifier>(target)) + kEvdevToXKeycode;
+        return evdevCodeOf(target) + kEvdevToXKeycode;
     }
 
     static unsigned int buttonMask(MouseButton button) {
@@ -373,7 +365,7 @@ std::unique_ptr<StuckInputRelease> createXTestStuckInputRelease() {
     return display ? std::make_unique<XTestStuckInputRelease>(display) : nullptr;
 }
 
-std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost) {
+std::unique_ptr<PointerOutput> createXTestPointerOutput(std::function<void()> onDisplayLost) {
     Display* display = openDisplay(true);
     return display ? std::make_unique<XTestOutput>(display, InputReach::everyWindow, std::move(onDisplayLost))
                    : nullptr;
