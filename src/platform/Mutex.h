@@ -21,13 +21,16 @@
 #define RELEASE(...) ZANDREL_THREAD_ATTRIBUTE(release_capability(__VA_ARGS__))
 #define EXCLUDES(...) ZANDREL_THREAD_ATTRIBUTE(locks_excluded(__VA_ARGS__))
 #define RETURN_CAPABILITY(x) ZANDREL_THREAD_ATTRIBUTE(lock_returned(x))
-#define NO_THREAD_SAFETY_ANALYSIS ZANDREL_THREAD_ATTRIBUTE(no_thread_safety_analysis)
+#define ASSERT_CAPABILITY(x) ZANDREL_THREAD_ATTRIBUTE(assert_capability(x))
 
 // A std::mutex the analysis knows. Lock it with MutexLock.
 class CAPABILITY("mutex") Mutex {
 public:
     void lock() ACQUIRE() { m_mutex.lock(); }
     void unlock() RELEASE() { m_mutex.unlock(); }
+    // Tells the analysis that the caller holds this mutex where it cannot see it (a callback made from
+    // inside a call under it). Checks nothing at run time.
+    void assertHeld() const ASSERT_CAPABILITY(this) {}
 
 private:
     friend class MutexLock;

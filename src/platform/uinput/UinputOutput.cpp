@@ -1,6 +1,7 @@
 #include "platform/uinput/UinputOutput.h"
 
 #include "platform/EvdevKeyCodes.h"
+#include "platform/Mutex.h"
 #include "platform/PrintLine.h"
 #include "platform/ScrollNotches.h"
 #include "platform/uinput/EvdevEventWriter.h"
@@ -9,7 +10,6 @@
 #include <linux/input.h>
 
 #include <cstdint>
-#include <mutex>
 
 namespace {
 
@@ -40,7 +40,7 @@ public:
     void scrollByPixels(int vertical, int horizontal) override {
         vertical = ScrollNotches::clampPixels(vertical);
         horizontal = ScrollNotches::clampPixels(horizontal);
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         const int verticalNotches = m_vertical.add(vertical);
         const int horizontalNotches = m_horizontal.add(horizontal);
         m_writer.writeFrame({
@@ -52,7 +52,7 @@ public:
     }
 
     void endScroll() override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_vertical.end();
         m_horizontal.end();
     }
@@ -71,16 +71,16 @@ private:
     }
 
     bool writeFrame(std::initializer_list<EvdevEvent> events) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         return m_writer.writeFrame(events);
     }
 
     const std::unique_ptr<UinputDevice> m_device;
     const std::unique_ptr<PointerOutput> m_pointer;  // thread-safe by its contract; may be null
-    std::mutex m_mutex;                              // guards m_writer's stream and both accumulators
-    EvdevEventWriter m_writer;
-    ScrollNotches m_vertical;
-    ScrollNotches m_horizontal;
+    Mutex m_mutex;
+    EvdevEventWriter m_writer GUARDED_BY(m_mutex);
+    ScrollNotches m_vertical GUARDED_BY(m_mutex);
+    ScrollNotches m_horizontal GUARDED_BY(m_mutex);
 };
 
 }  // namespace

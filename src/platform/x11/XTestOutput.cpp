@@ -1,6 +1,7 @@
 #include "platform/x11/XTestOutput.h"
 
 #include "platform/EvdevKeyCodes.h"
+#include "platform/Mutex.h"
 #include "platform/ScrollNotches.h"
 #include "platform/x11/XlibConnectionLoss.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -82,7 +82,7 @@ public:
     }
 
     bool movePointerBy(int dx, int dy) override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return false;
         }
@@ -109,7 +109,7 @@ public:
     }
 
     void scrollByPixels(int vertical, int horizontal) override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return;
         }
@@ -119,7 +119,7 @@ public:
     }
 
     void endScroll() override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_vertical.end();
         m_horizontal.end();
     }
@@ -131,7 +131,7 @@ private:
     // m_mutex held. A down is flushed; an up is a round trip, so the server has it before this returns: the
     // process may die right after letting go (a second ending signal), and the server drops the requests
     // it has not yet read from a client that is gone, which would leave the key down.
-    void flushOrSync(bool down) {
+    void flushOrSync(bool down) REQUIRES(m_mutex) {
         if (down) {
             XFlush(m_display);
         } else {
@@ -140,7 +140,7 @@ private:
     }
 
     bool fakeKeycode(unsigned int evdevCode, bool down) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return false;
         }
@@ -155,6 +155,7 @@ private:
     static void connectionLost(Display* display, void* output) {
         relockLostConnection(display);
         auto* self = static_cast<XTestOutput*>(output);
+        self->m_mutex.assertHeld();
         if (std::exchange(self->m_lost, true)) {
             return;
         }
@@ -164,7 +165,7 @@ private:
     }
 
     bool fakeButton(unsigned int button, bool down) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return false;
         }
@@ -201,13 +202,13 @@ private:
         return static_cast<int>(std::clamp<long long>(sum, -32768, 32767));
     }
 
-    std::mutex m_mutex;  // guards every use of m_display, m_lost and both accumulators
+    Mutex m_mutex;  // guards every use of m_display too
     Display* const m_display;
     const InputReach m_reach;
     const std::function<void()> m_onDisplayLost;
-    bool m_lost = false;  // the connection is gone
-    ScrollNotches m_vertical;
-    ScrollNotches m_horizontal;
+    bool m_lost GUARDED_BY(m_mutex) = false;  // the connection is gone
+    ScrollNotches m_vertical GUARDED_BY(m_mutex);
+    ScrollNotches m_horizontal GUARDED_BY(m_mutex);
 };
 
 class XTestStuckInputRelease final : public StuckInputRelease {
