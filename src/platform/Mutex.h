@@ -14,13 +14,11 @@
 #define CAPABILITY(x) ZANDREL_THREAD_ATTRIBUTE(capability(x))
 #define SCOPED_CAPABILITY ZANDREL_THREAD_ATTRIBUTE(scoped_lockable)
 #define GUARDED_BY(x) ZANDREL_THREAD_ATTRIBUTE(guarded_by(x))
-#define PT_GUARDED_BY(x) ZANDREL_THREAD_ATTRIBUTE(pt_guarded_by(x))
 #define ACQUIRED_AFTER(...) ZANDREL_THREAD_ATTRIBUTE(acquired_after(__VA_ARGS__))
 #define REQUIRES(...) ZANDREL_THREAD_ATTRIBUTE(requires_capability(__VA_ARGS__))
 #define ACQUIRE(...) ZANDREL_THREAD_ATTRIBUTE(acquire_capability(__VA_ARGS__))
 #define RELEASE(...) ZANDREL_THREAD_ATTRIBUTE(release_capability(__VA_ARGS__))
 #define EXCLUDES(...) ZANDREL_THREAD_ATTRIBUTE(locks_excluded(__VA_ARGS__))
-#define RETURN_CAPABILITY(x) ZANDREL_THREAD_ATTRIBUTE(lock_returned(x))
 #define ASSERT_CAPABILITY(x) ZANDREL_THREAD_ATTRIBUTE(assert_capability(x))
 
 // A std::mutex the analysis knows. Lock it with MutexLock.
