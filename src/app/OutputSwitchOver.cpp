@@ -1,7 +1,7 @@
 #include "app/OutputSwitchOver.h"
 
 #include "app/AppMessages.h"
-#include "output/SwitchableInputOutput.h"
+#include "output/HeldOutput.h"
 #include "platform/PrintLine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class SwitchableInputOutput;
+class HeldOutput;
 
 // Moves the program's output to uinput while it runs: while the output is another backend (none or
 // XTest), it watches /dev/uinput, and once the node is writable (after FIX's set-up or the rule installed
@@ -22,7 +22,7 @@ class OutputSwitchOver : public QObject {
 
 public:
     struct Services {
-        SwitchableInputOutput& output;
+        HeldOutput& output;
         QString node;  // /dev/uinput in the program
         // The uinput backend on `node` and the detail of its line; null when it cannot be made.
         std::function<std::unique_ptr<InputOutput>(QString* detail)> makeUinput;

@@ -169,7 +169,7 @@ void TerminationSignals::runUrgent() {
                 dieOf(signalNumber);
             }
         };
-        std::lock_guard lock(m_releaseMutex);
+        MutexLock lock(m_releaseMutex);
         if (m_release) {
             m_release(then);
         } else {
@@ -179,7 +179,7 @@ void TerminationSignals::runUrgent() {
 }
 
 void TerminationSignals::setRelease(Release release) {
-    std::lock_guard lock(m_releaseMutex);
+    MutexLock lock(m_releaseMutex);
     m_release = std::move(release);
 }
 

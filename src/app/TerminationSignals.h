@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/Mutex.h"
+
 #include <QObject>
 
 #include <functional>
-#include <mutex>
 #include <thread>
 
 class QSocketNotifier;
@@ -43,8 +44,8 @@ private:
 
     std::function<void(int)> m_onSignal;
     QSocketNotifier* m_notifier = nullptr;
-    std::mutex m_releaseMutex;  // guards m_release; held while it runs
-    Release m_release;
+    Mutex m_releaseMutex;  // held while m_release runs
+    Release m_release GUARDED_BY(m_releaseMutex);
     std::thread m_urgent;
 };
 

@@ -57,7 +57,7 @@ ZandrelApp::ZandrelApp(StartOptions options)
       m_heldRecorder(startHeldRecord()),
       m_keyboard(m_output, m_localization),
       m_signalRelease(
-          m_signals, [this](const std::function<void()>& then) { m_keyboard.held().releaseAllThen(then); },
+          m_signals, [this](const std::function<void()>& then) { m_output.releaseAllThen(then); },
           [this] {
               // Everything that presses is gone by now: the keyboard comes to rest under the release.
               m_keyboard.dropPendingTaps();
@@ -85,10 +85,9 @@ ZandrelApp::ZandrelApp(StartOptions options)
                &ZandrelApp::quit}),
       m_control(m_model, m_controllerManager) {
     if (m_heldRecorder) {
-        m_keyboard.held().recordLastingWith(
-            [recorder = m_heldRecorder.get()](const std::vector<OutputTarget>& held) {
-                recorder->update(held);
-            });
+        m_output.recordLastingWith([recorder = m_heldRecorder.get()](const std::vector<OutputTarget>& held) {
+            recorder->update(held);
+        });
     }
     startup_trace::step("managers, store and control interface");
     // The desktop entry's name: the Wayland app id, and how desktops match the window to its entry.

@@ -8,9 +8,9 @@
 #include "app/TerminationSignals.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
+#include "output/HeldOutput.h"
 #include "output/HeldRecorder.h"
 #include "output/KeyboardSimulator.h"
-#include "output/SwitchableInputOutput.h"
 #include "platform/ControllerServices.h"
 #include "platform/DesktopSession.h"
 #include "platform/HotkeyService.h"
@@ -80,7 +80,7 @@ private:
     LocalizationManager m_localization;
     startup_trace::Step m_settingsRead{"settings and interface language"};
     std::unique_ptr<ControllerServices> m_controllers;
-    SwitchableInputOutput m_output;  // the backend chosen at start, uinput once /dev/uinput is writable
+    HeldOutput m_output;  // on the backend chosen at start, uinput once /dev/uinput is writable
     std::unique_ptr<HeldRecorder> m_heldRecorder;  // what the holds have down; none without a display
     KeyboardSimulator m_keyboard;
     // A second signal or Ctrl-Z lets go of what the keyboard holds, until it has come to rest at the exit.
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<HotkeyService> m_hotkeyService;
     HotkeyManager m_hotkeyManager;
     // A hold of ours that keeps Ctrl or Alt down would hide the hot key from the X server's match.
-    SwitchableInputOutput::ModifierWatch m_heldModifiers{
+    HeldOutput::ModifierWatch m_heldModifiers{
         m_output, [this](KeyModifiers held) { m_hotkeyManager.ownModifiersChanged(held); }};
     std::unique_ptr<StatusItemService> m_statusItems;
     MenuBarActionHandler m_menuBarActions;

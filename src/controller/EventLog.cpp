@@ -7,7 +7,7 @@
 QString EventLog::write(const QString& message) {
     // The stamp too under the lock: the C library's time-zone state that it reads is guarded by a lock
     // of the library's own, which ThreadSanitizer cannot see.
-    std::lock_guard lock(m_writing);
+    MutexLock lock(m_writing);
     const QString entry = logEntry(message);
     printLine(entry);
     return entry;

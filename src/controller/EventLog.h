@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include <mutex>
+#include "platform/Mutex.h"
 
 // The controller manager's event log: every message is stamped with the time of day ("[time] message",
 // EventLogText.h), written to standard output at once and kept in the list of the newest 20 entries,
@@ -32,6 +32,6 @@ signals:
     void changed();
 
 private:
-    std::mutex m_writing;  // one entry stamped and written at a time
+    Mutex m_writing;  // one entry stamped and written at a time
     QStringList m_entries;
 };

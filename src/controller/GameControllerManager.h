@@ -19,7 +19,7 @@
 #include <vector>
 
 class FileSystemProbe;
-class InputOutput;
+class HeldOutput;
 class JoystickMouseController;
 class KeyboardSimulator;
 class LocalizationManager;
@@ -28,7 +28,7 @@ class RealtimeProbe;
 struct ControllerManagerServices {
     ControllerServices& controllers;
     KeyboardSimulator& keyboard;
-    InputOutput& output;                // read by the stick controller and the permission check
+    HeldOutput& output;                 // read by the stick controller and the permission check
     FileSystemProbe& files;             // the Xbox driver check
     LocalizationManager& localization;  // the language of the button and key names in the log
 };

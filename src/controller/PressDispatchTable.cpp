@@ -23,22 +23,22 @@ PressDispatchTable::PressDispatchTable() : m_snapshot(std::make_shared<const Dis
 
 void PressDispatchTable::publish(DispatchSnapshot snapshot) {
     auto published = std::make_shared<const DispatchSnapshot>(std::move(snapshot));
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_snapshot.swap(published);
 }
 
 PressDispatchTable::Snapshot PressDispatchTable::snapshot() const {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_snapshot;
 }
 
 bool PressDispatchTable::isMappingOn() const {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_snapshot->isMappingOn;
 }
 
 void PressDispatchTable::track(const GamepadProfile& profile) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     const auto [entry, isNew] = m_presses.try_emplace(&profile);
     if (!isNew) {
         return;
@@ -49,12 +49,12 @@ void PressDispatchTable::track(const GamepadProfile& profile) {
 }
 
 void PressDispatchTable::forget(const GamepadProfile* profile) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_presses.erase(profile);
 }
 
 bool PressDispatchTable::isTracked(const GamepadProfile* profile) const {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_presses.contains(profile);
 }
 
@@ -65,7 +65,7 @@ PressDispatchTable::Presses* PressDispatchTable::find(const GamepadProfile* prof
 
 PressDispatchTable::Snapshot PressDispatchTable::claimPress(const GamepadProfile* profile,
                                                             GamepadButton button, std::uint64_t serial) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     Presses* presses = find(profile);
     const std::size_t i = indexOf(button);
     if (!presses || serial <= presses->dispatched[i]) {
@@ -80,7 +80,7 @@ PressDispatchTable::Snapshot PressDispatchTable::claimPress(const GamepadProfile
 
 std::uint64_t PressDispatchTable::claimMappedPresses(const GamepadProfile* profile, GamepadButton button,
                                                      std::uint64_t pressCount) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     Presses* presses = find(profile);
     const std::size_t i = indexOf(button);
     if (!presses || !hasAction(button) || pressCount <= presses->dispatched[i]) {
@@ -94,7 +94,7 @@ std::uint64_t PressDispatchTable::claimMappedPresses(const GamepadProfile* profi
 
 bool PressDispatchTable::claimHeldPress(const GamepadProfile* profile, GamepadButton button,
                                         std::uint64_t serial) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     Presses* presses = find(profile);
     const std::size_t i = indexOf(button);
     if (!presses || !hasAction(button) || (presses->sent[i] && *presses->sent[i] >= serial)) {

@@ -4,6 +4,7 @@
 #include "model/ButtonMapping.h"
 #include "model/GamepadButton.h"
 #include "model/MappingAction.h"
+#include "platform/Mutex.h"
 
 #include <QList>
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 class GamepadProfile;
@@ -79,11 +79,13 @@ private:
     };
 
     // Null for a profile not tracked. m_mutex held.
-    Presses* find(const GamepadProfile* profile);
+    Presses* find(const GamepadProfile* profile) REQUIRES(m_mutex);
     // m_mutex held.
-    bool hasAction(GamepadButton button) const { return m_snapshot->actions[indexOf(button)].has_value(); }
+    bool hasAction(GamepadButton button) const REQUIRES(m_mutex) {
+        return m_snapshot->actions[indexOf(button)].has_value();
+    }
 
-    mutable std::mutex m_mutex;
-    Snapshot m_snapshot;                                 // guarded by m_mutex; never null
-    std::map<const GamepadProfile*, Presses> m_presses;  // guarded by m_mutex
+    mutable Mutex m_mutex;
+    Snapshot m_snapshot GUARDED_BY(m_mutex);  // never null
+    std::map<const GamepadProfile*, Presses> m_presses GUARDED_BY(m_mutex);
 };

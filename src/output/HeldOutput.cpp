@@ -1,11 +1,35 @@
 #include "output/HeldOutput.h"
 
-#include "platform/InputOutput.h"
-
 #include <algorithm>
 
+HeldOutput::HeldOutput(std::unique_ptr<InputOutput> initial) : m_current(std::move(initial)) {}
+
+// An empty owner: the shared pointer never destroys the caller's backend.
+HeldOutput::HeldOutput(InputOutput& backend) : m_current(std::shared_ptr<void>(), &backend) {}
+
+void HeldOutput::switchTo(std::unique_ptr<InputOutput> next) {
+    std::shared_ptr<InputOutput> previous(std::move(next));
+    {
+        MutexLock lock(m_backendMutex);
+        std::swap(m_current, previous);
+    }
+    // `previous` goes here unless a press in progress or a held thing still uses it; it is destroyed
+    // outside the lock either way.
+}
+
+HeldOutput::ModifierWatch::ModifierWatch(HeldOutput& output, std::function<void(KeyModifiers)> onChange)
+    : m_output(output) {
+    MutexLock lock(m_output.m_backendMutex);
+    m_output.m_onModifiersChanged = std::move(onChange);
+}
+
+HeldOutput::ModifierWatch::~ModifierWatch() {
+    MutexLock lock(m_output.m_backendMutex);
+    m_output.m_onModifiersChanged = nullptr;
+}
+
 HeldOutput::Holder HeldOutput::newHolder(Lasting lasting) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     ++m_lastHolder;
     if (lasting == Lasting::yes) {
         m_lastingHolders.push_back(m_lastHolder);
@@ -14,64 +38,112 @@ HeldOutput::Holder HeldOutput::newHolder(Lasting lasting) {
 }
 
 void HeldOutput::recordLastingWith(std::function<void(const std::vector<OutputTarget>&)> record) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_record = std::move(record);
     m_recorded.clear();
     recordLocked();
 }
 
 bool HeldOutput::press(OutputTarget target, Holder holder) {
-    std::lock_guard lock(m_mutex);
-    const bool alreadyDown = isHeldLocked(target);
-    m_holds.push_back({target, holder});
-    const bool posted = alreadyDown || post(target, true);
+    MutexLock lock(m_mutex);
+    if (const Hold* held = findLocked(target)) {
+        m_holds.push_back({target, holder, held->backend});
+        recordLocked();
+        return true;
+    }
+    std::shared_ptr<InputOutput> backend = current();
+    const bool posted = backend->post(target, Press::down);
+    m_holds.push_back({target, holder, posted ? std::move(backend) : nullptr});
+    if (posted) {
+        pinChangedLocked(target);
+    }
     recordLocked();
     return posted;
 }
 
 std::optional<bool> HeldOutput::release(OutputTarget target, Holder holder) {
-    std::lock_guard lock(m_mutex);
-    const auto hold = std::find_if(m_holds.begin(), m_holds.end(), [&](const Hold& held) {
+    MutexLock lock(m_mutex);
+    const auto found = std::find_if(m_holds.begin(), m_holds.end(), [&](const Hold& held) {
         return held.target == target && held.holder == holder;
     });
-    if (hold == m_holds.end()) {
+    if (found == m_holds.end()) {
         return std::nullopt;
     }
-    m_holds.erase(hold);
+    const Hold hold = std::move(*found);
+    m_holds.erase(found);
     if (std::none_of(m_holds.begin(), m_holds.end(),
                      [holder](const Hold& held) { return held.holder == holder; })) {
         // Its last thing let go of: a holder is never used again once it has let go.
         std::erase(m_lastingHolders, holder);
     }
-    const bool posted = isHeldLocked(target) || post(target, false);
+    const bool posted = findLocked(target) != nullptr || postUpLocked(hold);
     recordLocked();
     return posted;
 }
 
 void HeldOutput::releaseAll() {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     releaseAllLocked();
 }
 
 void HeldOutput::releaseAllThen(const std::function<void()>& then) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     releaseAllLocked();
     if (then) {
         then();
     }
 }
 
-bool HeldOutput::isHeldLocked(const OutputTarget& target) const {
-    return std::any_of(m_holds.begin(), m_holds.end(),
-                       [&](const Hold& held) { return held.target == target; });
+bool HeldOutput::isTrusted(bool prompt) {
+    return current()->isTrusted(prompt);
+}
+
+InputReach HeldOutput::reach() const {
+    return current()->reach();
+}
+
+QString HeldOutput::name() const {
+    return current()->name();
+}
+
+bool HeldOutput::movePointerBy(int dx, int dy) {
+    return current()->movePointerBy(dx, dy);
+}
+
+void HeldOutput::scrollByPixels(int vertical, int horizontal) {
+    current()->scrollByPixels(vertical, horizontal);
+}
+
+void HeldOutput::endScroll() {
+    current()->endScroll();
+}
+
+std::shared_ptr<InputOutput> HeldOutput::current() const {
+    MutexLock lock(m_backendMutex);
+    return m_current;
+}
+
+const HeldOutput::Hold* HeldOutput::findLocked(const OutputTarget& target) const {
+    const auto found =
+        std::find_if(m_holds.begin(), m_holds.end(), [&](const Hold& held) { return held.target == target; });
+    return found != m_holds.end() ? &*found : nullptr;
+}
+
+bool HeldOutput::postUpLocked(const Hold& hold) {
+    if (!hold.backend) {
+        // Its down failed: nothing pins it, the up goes to the backend of the moment.
+        return current()->post(hold.target, Press::up);
+    }
+    pinChangedLocked(hold.target);
+    return hold.backend->post(hold.target, Press::up);
 }
 
 void HeldOutput::releaseAllLocked() {
     // Last pressed, first released: a chord comes apart in reverse.
     while (!m_holds.empty()) {
-        const OutputTarget target = m_holds.back().target;
-        std::erase_if(m_holds, [&](const Hold& held) { return held.target == target; });
-        post(target, false);
+        const Hold hold = m_holds.back();
+        std::erase_if(m_holds, [&](const Hold& held) { return held.target == hold.target; });
+        postUpLocked(hold);
     }
     m_lastingHolders.clear();
     recordLocked();
@@ -95,13 +167,19 @@ void HeldOutput::recordLocked() {
     }
 }
 
-bool HeldOutput::post(const OutputTarget& target, bool down) {
-    if (const auto* key = std::get_if<KeyboardKey>(&target)) {
-        return down ? m_output.keyDown(*key) : m_output.keyUp(*key);
+void HeldOutput::pinChangedLocked(const OutputTarget& target) {
+    if (!std::holds_alternative<KeyModifier>(target)) {
+        return;
     }
-    if (const auto* modifier = std::get_if<KeyModifier>(&target)) {
-        return down ? m_output.modifierDown(*modifier) : m_output.modifierUp(*modifier);
+    MutexLock lock(m_backendMutex);
+    if (!m_onModifiersChanged) {
+        return;
     }
-    const MouseButton button = std::get<MouseButton>(target);
-    return down ? m_output.mouseButtonDown(button) : m_output.mouseButtonUp(button);
+    KeyModifiers modifiers;
+    for (const Hold& held : m_holds) {
+        if (const auto* modifier = std::get_if<KeyModifier>(&held.target); modifier && held.backend) {
+            modifiers = modifiers.with(*modifier);
+        }
+    }
+    m_onModifiersChanged(modifiers);
 }

@@ -10,7 +10,7 @@ HeldRecorder::HeldRecorder(HeldRecordFile file, HeldRecord::Owner owner)
 
 HeldRecorder::~HeldRecorder() {
     {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_stopping = true;
     }
     m_changed.notify_all();
@@ -19,16 +19,18 @@ HeldRecorder::~HeldRecorder() {
 
 void HeldRecorder::update(const std::vector<OutputTarget>& held) {
     {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_pending = held;
     }
     m_changed.notify_all();
 }
 
 void HeldRecorder::run() {
-    std::unique_lock lock(m_mutex);
+    MutexLock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_pending || m_stopping; });
+        while (!m_pending && !m_stopping) {
+            lock.wait(m_changed);
+        }
         if (!m_pending) {
             return;
         }

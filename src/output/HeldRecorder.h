@@ -2,9 +2,9 @@
 
 #include "output/HeldRecord.h"
 #include "output/HeldRecordFile.h"
+#include "platform/Mutex.h"
 
 #include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -33,10 +33,10 @@ private:
 
     const HeldRecordFile m_file;
     const HeldRecord::Owner m_owner;
-    std::mutex m_mutex;  // guards m_pending and m_stopping
+    Mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<std::vector<OutputTarget>> m_pending;  // not yet written
-    bool m_stopping = false;
+    std::optional<std::vector<OutputTarget>> m_pending GUARDED_BY(m_mutex);  // not yet written
+    bool m_stopping GUARDED_BY(m_mutex) = false;
     bool m_failureReported = false;  // writer thread only
     std::thread m_thread;            // started last, joined first
 };

@@ -3,8 +3,8 @@
 #include "output/HeldOutput.h"
 #include "output/OutputMessages.h"
 #include "output/StickMath.h"
-#include "platform/InputOutput.h"
 #include "platform/PeriodicThread.h"
+#include "platform/PointerOutput.h"
 #include "platform/PrintLine.h"
 
 namespace {
@@ -25,7 +25,7 @@ void store(JoystickMouseController* owner, std::atomic<T>& setting, T value, Sig
 
 }  // namespace
 
-JoystickMouseController::JoystickMouseController(InputOutput& output, HeldOutput& held, QObject* parent)
+JoystickMouseController::JoystickMouseController(PointerOutput& output, HeldOutput& held, QObject* parent)
     : QObject(parent), m_output(output), m_held(held), m_lastLogTime(Clock::now()) {}
 
 JoystickMouseController::~JoystickMouseController() {
@@ -61,7 +61,7 @@ void JoystickMouseController::setDeadzone(float value) {
 }
 
 void JoystickMouseController::setup(std::weak_ptr<GamepadProfile> gamepad) {
-    std::lock_guard lock(m_gamepadMutex);
+    MutexLock lock(m_gamepadMutex);
     m_gamepad = std::move(gamepad);
 }
 
@@ -96,7 +96,7 @@ bool JoystickMouseController::isRunning() const {
 void JoystickMouseController::tick() {
     std::shared_ptr<GamepadProfile> gamepad;
     {
-        std::lock_guard lock(m_gamepadMutex);
+        MutexLock lock(m_gamepadMutex);
         gamepad = m_gamepad.lock();
     }
     if (!gamepad || !gamepad->isConnected()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ControllerServices.h"
+#include "platform/Mutex.h"
 
 #include <QObject>
 
@@ -8,10 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 class HeldOutput;
-class InputOutput;
+class PointerOutput;
 class PeriodicThread;
 
 // The sticks as a mouse: the left stick moves the pointer, pressing it (L3) clicks, once per press however
@@ -29,8 +29,9 @@ class JoystickMouseController : public QObject {
     Q_PROPERTY(float deadzone READ deadzone WRITE setDeadzone NOTIFY deadzoneChanged)
 
 public:
-    // `held` is the keyboard simulator's (everything the program holds), on `output`.
-    JoystickMouseController(InputOutput& output, HeldOutput& held, QObject* parent = nullptr);
+    // `held` is the keyboard simulator's (everything the program holds); `pointer` moves the pointer and
+    // the wheel (the program's is `held`, which follows the backend of the moment).
+    JoystickMouseController(PointerOutput& pointer, HeldOutput& held, QObject* parent = nullptr);
     // Performs stop() (with its message).
     ~JoystickMouseController() override;
 
@@ -73,8 +74,8 @@ private:
     void handleClick(const std::shared_ptr<GamepadProfile>& gamepad);
     void scroll(StickPosition right);
 
-    InputOutput& m_output;  // the pointer and the wheel
-    HeldOutput& m_held;     // the clicks; thread-safe by its contract
+    PointerOutput& m_output;  // the pointer and the wheel; thread-safe by its contract
+    HeldOutput& m_held;       // the clicks; thread-safe by its contract
 
     // Written by the setters on the main thread, read whole by the ticks at the moment of use.
     std::atomic<bool> m_isEnabled{false};
@@ -82,9 +83,9 @@ private:
     std::atomic<float> m_mouseSensitivity{15.0f};
     std::atomic<float> m_deadzone{0.15f};
 
-    // setup() writes it on the main thread, the ticks read it: m_gamepadMutex guards it.
-    std::weak_ptr<GamepadProfile> m_gamepad;
-    std::mutex m_gamepadMutex;
+    // setup() writes it on the main thread, the ticks read it.
+    Mutex m_gamepadMutex;
+    std::weak_ptr<GamepadProfile> m_gamepad GUARDED_BY(m_gamepadMutex);
 
     // Main thread only (start(), stop()). Present exactly while running: a tick at once, then one every
     // 16 ms.

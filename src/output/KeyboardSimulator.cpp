@@ -3,7 +3,6 @@
 #include "model/LocalizationManager.h"
 #include "output/ActionName.h"
 #include "output/OutputMessages.h"
-#include "platform/InputOutput.h"
 #include "platform/PrintLine.h"
 
 #include <QObject>
@@ -40,8 +39,17 @@ void printUpLines(std::optional<bool> posted) {
 
 }  // namespace
 
-KeyboardSimulator::KeyboardSimulator(InputOutput& output, LocalizationManager& localization)
-    : m_output(output), m_held(output), m_language(localization.currentLanguage()) {
+KeyboardSimulator::KeyboardSimulator(InputOutput& backend, LocalizationManager& localization)
+    : m_ownHeld(std::make_unique<HeldOutput>(backend)), m_held(*m_ownHeld) {
+    start(localization);
+}
+
+KeyboardSimulator::KeyboardSimulator(HeldOutput& output, LocalizationManager& localization) : m_held(output) {
+    start(localization);
+}
+
+void KeyboardSimulator::start(LocalizationManager& localization) {
+    m_language = localization.currentLanguage();
     m_languageChanges = QObject::connect(&localization, &LocalizationManager::currentLanguageChanged,
                                          [this](AppLanguage language) { m_language = language; });
     m_thread = std::thread([this] { run(); });
@@ -50,7 +58,7 @@ KeyboardSimulator::KeyboardSimulator(InputOutput& output, LocalizationManager& l
 KeyboardSimulator::~KeyboardSimulator() {
     QObject::disconnect(m_languageChanges);
     {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         dropPendingLocked([](const PendingTap&) { return true; });
         m_stopping = true;
     }
@@ -60,7 +68,7 @@ KeyboardSimulator::~KeyboardSimulator() {
 }
 
 bool KeyboardSimulator::checkAccessibilityPermission() {
-    return m_output.isTrusted(true);
+    return m_held.isTrusted(true);
 }
 
 bool KeyboardSimulator::pressKey(KeyboardKey key, TapSource source, const std::function<void()>& accepted) {
@@ -70,7 +78,7 @@ bool KeyboardSimulator::pressKey(KeyboardKey key, TapSource source, const std::f
 bool KeyboardSimulator::tapAction(const MappingAction& action, TapSource source,
                                   const std::function<void()>& accepted) {
     {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         const std::size_t ahead = m_pending.size() + (m_tapping ? 1 : 0);
         if (ahead >= kMaxTapsAhead) {
             refusePressLocked();
@@ -89,7 +97,7 @@ bool KeyboardSimulator::tapAction(const MappingAction& action, TapSource source,
         m_tapping = true;
     }
     const std::optional<TapInProgress> tap = startTap(action);
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (tap) {
         m_downPosted = tap;
     } else {
@@ -117,13 +125,13 @@ void KeyboardSimulator::endBurstLocked() {
 }
 
 void KeyboardSimulator::dropPendingTaps() {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     dropPendingLocked([](const PendingTap&) { return true; });
     m_changed.notify_all();
 }
 
 void KeyboardSimulator::dropPendingTaps(TapSource source) {
-    std::lock_guard lock(m_mutex);
+    MutexLock lock(m_mutex);
     dropPendingLocked([source](const PendingTap& tap) { return tap.source == source; });
     m_changed.notify_all();
 }
@@ -139,19 +147,22 @@ void KeyboardSimulator::dropPendingLocked(const std::function<bool(const Pending
 }
 
 void KeyboardSimulator::waitUntilIdle() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_pending.empty() && !m_tapping; });
+    MutexLock lock(m_mutex);
+    while (!m_pending.empty() || m_tapping) {
+        lock.wait(m_changed);
+    }
 }
 
 void KeyboardSimulator::run() {
-    std::unique_lock lock(m_mutex);
+    MutexLock lock(m_mutex);
     for (;;) {
         if (m_pending.empty()) {
             endBurstLocked();
         }
         // A tap whose down a caller is posting is waited for: it is finished before any other starts.
-        m_changed.wait(lock,
-                       [this] { return m_downPosted || (!m_tapping && (!m_pending.empty() || m_stopping)); });
+        while (!m_downPosted && (m_tapping || (m_pending.empty() && !m_stopping))) {
+            lock.wait(m_changed);
+        }
         std::optional<TapInProgress> tap = std::exchange(m_downPosted, std::nullopt);
         if (!tap) {
             // Stopping drops what is pending (the destructor did); the tap in progress has completed.
@@ -177,7 +188,7 @@ void KeyboardSimulator::run() {
 
 std::optional<KeyboardSimulator::TapInProgress> KeyboardSimulator::startTap(const MappingAction& action) {
     namespace msg = output_messages;
-    if (!m_output.isTrusted(true)) {
+    if (!m_held.isTrusted(true)) {
         printLine(msg::permissionNeeded());
         return std::nullopt;
     }
@@ -237,7 +248,7 @@ std::optional<bool> KeyboardSimulator::releaseChord(const MappingAction& action,
 void KeyboardSimulator::beginHold(const MappingAction& action, HoldSource hold) {
     namespace msg = output_messages;
     endHold(hold);
-    if (!m_output.isTrusted(true)) {
+    if (!m_held.isTrusted(true)) {
         printLine(msg::permissionNeeded());
         return;
     }

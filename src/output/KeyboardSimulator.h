@@ -5,6 +5,7 @@
 #include "model/KeyboardKey.h"
 #include "model/MappingAction.h"
 #include "output/HeldOutput.h"
+#include "platform/Mutex.h"
 
 #include <QMetaObject>
 
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,8 +63,10 @@ public:
     // A tap holds the key at least this long: applications that sample the keyboard need to see it down.
     static constexpr std::chrono::milliseconds kHold{50};
 
-    // `localization` names the keys in the tap lines; it must outlive the simulator.
-    KeyboardSimulator(InputOutput& output, LocalizationManager& localization);
+    // `localization` names the keys in the tap lines; it and `output` must outlive the simulator.
+    KeyboardSimulator(HeldOutput& output, LocalizationManager& localization);
+    // The same over a ledger of its own on `backend`, which is never switched.
+    KeyboardSimulator(InputOutput& backend, LocalizationManager& localization);
     // Drops the pending taps, completes the one in progress (down and up) and ends every hold before it
     // returns.
     ~KeyboardSimulator();
@@ -117,6 +121,8 @@ private:
         HeldOutput::Holder holder;
     };
 
+    // Follows `localization` and starts the output thread. Main thread, in construction.
+    void start(LocalizationManager& localization);
     void run();  // the output thread
     // A tap's first half, with its lines: its down, posted on the calling thread; empty when this process
     // may not post input (nothing was pressed).
@@ -129,32 +135,31 @@ private:
     std::optional<bool> releaseChord(const MappingAction& action, HeldOutput::Holder holder);
     // Lets go of the holds `end` picks, with their lines. Caller's thread.
     void endHoldsWhere(const std::function<bool(const ActiveHold&)>& end);
-    // m_mutex held: drops the pending taps `drop` picks and says how many went.
-    void dropPendingLocked(const std::function<bool(const PendingTap&)>& drop);
-    // m_mutex held: a press the full queue refuses.
-    void refusePressLocked();
-    // m_mutex held, the queue empty: the burst is over; the presses it lost that no line has told of yet.
-    void endBurstLocked();
+    // Drops the pending taps `drop` picks and says how many went.
+    void dropPendingLocked(const std::function<bool(const PendingTap&)>& drop) REQUIRES(m_mutex);
+    // A press the full queue refuses.
+    void refusePressLocked() REQUIRES(m_mutex);
+    // The queue empty: the burst is over; the presses it lost that no line has told of yet.
+    void endBurstLocked() REQUIRES(m_mutex);
 
-    InputOutput& m_output;  // thread-safe by its contract
-    HeldOutput m_held;
+    std::unique_ptr<HeldOutput> m_ownHeld;  // when made on a backend
+    HeldOutput& m_held;                     // thread-safe by its contract
     // The interface language, mirrored from the main thread's LocalizationManager so that the output
     // thread names keys without touching it.
     std::atomic<AppLanguage> m_language;
     QMetaObject::Connection m_languageChanges;
 
-    // Guards m_pending, m_tapping, m_downPosted, m_burstReported, m_droppedInBurst and m_stopping.
-    std::mutex m_mutex;
+    Mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<PendingTap> m_pending;
+    std::deque<PendingTap> m_pending GUARDED_BY(m_mutex);
     // A tap is in progress, from the moment a thread claims it (the output thread, or a caller with
     // nothing ahead) until its up has been posted; nothing else is posted as a tap meanwhile.
-    bool m_tapping = false;
+    bool m_tapping GUARDED_BY(m_mutex) = false;
     // The tap in progress whose down a caller has posted, for the output thread to finish.
-    std::optional<TapInProgress> m_downPosted;
-    bool m_burstReported = false;      // the burst's first lost press has been told of
-    std::size_t m_droppedInBurst = 0;  // presses lost since then, not told of yet
-    bool m_stopping = false;
+    std::optional<TapInProgress> m_downPosted GUARDED_BY(m_mutex);
+    bool m_burstReported GUARDED_BY(m_mutex) = false;      // the burst's first lost press has been told of
+    std::size_t m_droppedInBurst GUARDED_BY(m_mutex) = 0;  // presses lost since then, not told of yet
+    bool m_stopping GUARDED_BY(m_mutex) = false;
 
     std::mutex m_holdsMutex;  // guards m_holds; held while a hold begins or ends
     std::vector<ActiveHold> m_holds;

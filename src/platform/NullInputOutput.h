@@ -7,14 +7,8 @@
 class NullInputOutput final : public InputOutput {
 public:
     bool isTrusted(bool) override { return false; }
-    bool keyDown(KeyboardKey) override { return false; }
-    bool keyUp(KeyboardKey) override { return false; }
-    bool modifierDown(KeyModifier) override { return false; }
-    bool modifierUp(KeyModifier) override { return false; }
-    bool mouseButtonDown(MouseButton) override { return false; }
-    bool mouseButtonUp(MouseButton) override { return false; }
+    bool post(OutputTarget, Press) override { return false; }
     bool movePointerBy(int, int) override { return false; }
-    bool leftClick() override { return false; }
     void scrollByPixels(int, int) override {}
     void endScroll() override {}
     QString name() const override { return QStringLiteral("none"); }

@@ -206,7 +206,7 @@ TEST_F(HeldRecordProgram, ARecordThatCannotBeTrustedIsIgnoredWithOneLine) {
     };
     // Another X client holds Ctrl, as a user or a script may: what a bad record names is never let go of.
     const std::unique_ptr<InputOutput> otherClient = createXTestOutput();
-    ASSERT_TRUE(otherClient && otherClient->modifierDown(KeyModifier::ctrl));
+    ASSERT_TRUE(otherClient && otherClient->post(KeyModifier::ctrl, Press::down));
     ASSERT_TRUE(waitUntil([&] { return receiver.isKeyDown(kControlL); }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,5 +221,5 @@ TEST_F(HeldRecordProgram, ARecordThatCannotBeTrustedIsIgnoredWithOneLine) {
         EXPECT_TRUE(QFile::exists(QStringLiteral("/etc/passwd")));
         EXPECT_TRUE(receiver.isKeyDown(kControlL));
     }
-    otherClient->modifierUp(KeyModifier::ctrl);
+    otherClient->post(KeyModifier::ctrl, Press::up);
 }

@@ -8,8 +8,8 @@
 #include "controller/ControllerMessages.h"
 #include "controller/GameControllerManager.h"
 #include "model/LocalizationManager.h"
+#include "output/HeldOutput.h"
 #include "output/KeyboardSimulator.h"
-#include "output/SwitchableInputOutput.h"
 #include "platform/NullInputOutput.h"
 #include "support/FakeControllers.h"
 #include "support/FakeFileSystemProbe.h"
@@ -69,11 +69,10 @@ protected:
     FakeKeyValueStore settings;
     LocalizationManager localization{settings};
     FakeControllerServices controllers;
-    SwitchableInputOutput output;
+    HeldOutput output;
+    KeyboardSimulator keyboard{output, localization};
     FakeFileSystemProbe files;
-    const testing_support::ManagerParts managerParts{controllers, output, files, localization};
-    const std::unique_ptr<KeyboardSimulator> keyboardOwned = managerParts.makeKeyboard();
-    KeyboardSimulator& keyboard = *keyboardOwned;
+    const testing_support::ManagerParts managerParts{controllers, files, localization};
     const std::unique_ptr<GameControllerManager> managerOwned = managerParts.makeManager(keyboard);
     GameControllerManager& manager = *managerOwned;
     // The test's pkexec, and a check that trusts the helper in its scratch folder.

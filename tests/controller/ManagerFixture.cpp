@@ -5,7 +5,7 @@
 
 void ManagerFixture::SetUp() {
     captured = std::make_unique<testing_support::CapturedStdout>();
-    keyboard = testing_support::ManagerParts{controllers, output, files, localization}.makeKeyboard();
+    keyboard = testing_support::ManagerParts{controllers, files, localization}.makeKeyboard(output);
 }
 
 void ManagerFixture::TearDown() {
@@ -15,7 +15,7 @@ void ManagerFixture::TearDown() {
 }
 
 void ManagerFixture::createManager() {
-    manager = testing_support::ManagerParts{controllers, output, files, localization}.makeManager(*keyboard);
+    manager = testing_support::ManagerParts{controllers, files, localization}.makeManager(*keyboard);
     runQueued();
     testing_support::processEventsFor(std::chrono::milliseconds(10));
 }

@@ -77,7 +77,7 @@ TEST_F(ManagerTest, StartUpAttachesTheFirstOfTwoControllersAndQueuesFieldsInOrde
     const auto second = pad();
     controllers.addConnected(first);
     controllers.addConnected(second);
-    manager = testing_support::ManagerParts{controllers, output, files, localization}.makeManager(*keyboard);
+    manager = testing_support::ManagerParts{controllers, files, localization}.makeManager(*keyboard);
     QStringList order;
     const auto record = [&](const char* name) {
         return [&order, name] { order << QString::fromLatin1(name); };

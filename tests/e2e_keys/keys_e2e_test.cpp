@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(receiver.isOpen()) << receiver.error();
         ASSERT_TRUE(backend) << "no X display with XTEST";
         services = createSdlControllerServices(QString());
-        keyboard = parts().makeKeyboard();
+        keyboard = parts().makeKeyboard(output);
         manager = parts().makeManager(*keyboard);
         pad = SdlVirtualPad::attach(*services,
                                     {0x045e, 0x02ea, QStringLiteral("Xbox Wireless Controller"), true});
@@ -61,7 +61,7 @@ protected:
     }
 
     // What the manager stands on: SDL, the recording output in front of XTest and the real file probe.
-    testing_support::ManagerParts parts() { return {*services, output, files, localization}; }
+    testing_support::ManagerParts parts() { return {*services, files, localization}; }
 
     // Waits until the taps asked for so far have arrived and nothing more comes.
     void settle() {
@@ -388,7 +388,7 @@ TEST_F(KeysEndToEnd, EveryCauseThatEndsAHoldReleasesItsKeyOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!keyboard) {
-            keyboard = parts().makeKeyboard();
+            keyboard = parts().makeKeyboard(output);
             manager = parts().makeManager(*keyboard);
         }
         second.reset();

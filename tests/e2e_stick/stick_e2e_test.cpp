@@ -104,8 +104,8 @@ protected:
     // seen arriving is.
     void drainOutput() {
         const std::size_t releases = receiver.events(Type::keyRelease).size();
-        ASSERT_TRUE(backend->keyDown(KeyboardKey::f12));
-        ASSERT_TRUE(backend->keyUp(KeyboardKey::f12));
+        ASSERT_TRUE(backend->post(KeyboardKey::f12, Press::down));
+        ASSERT_TRUE(backend->post(KeyboardKey::f12, Press::up));
         ASSERT_TRUE(receiver.waitForEvents(Type::keyRelease, releases + 1));
     }
 
@@ -349,8 +349,9 @@ TEST_F(StickEndToEnd, BackInTheDeadZoneThePartOfANotchIsDropped) {
     ASSERT_TRUE(waitUntil([&] { return output->tally().vertical >= first + 35; }, 10s));
     controller->stop();
     const long long second = output->tally().vertical - first;
-    // A leftClick marker shows that nothing else is still on its way.
-    backend->leftClick();
+    // A left click marker shows that nothing else is still on its way.
+    backend->post(MouseButton::left, Press::down);
+    backend->post(MouseButton::left, Press::up);
     ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, 1));
     receiver.settle();
     EXPECT_EQ(static_cast<long long>(buttonEvents(receiver, Type::buttonPress, 4)),

@@ -70,8 +70,8 @@ protected:
     FakeKeyValueStore m_settings;
     LocalizationManager m_localization{m_settings};
     FakeFileSystemProbe m_files;  // the VM has no Xbox driver files
-    const testing_support::ManagerParts m_parts{*m_services, *m_output, m_files, m_localization};
-    const std::unique_ptr<KeyboardSimulator> m_keyboard = m_parts.makeKeyboard();
+    const testing_support::ManagerParts m_parts{*m_services, m_files, m_localization};
+    const std::unique_ptr<KeyboardSimulator> m_keyboard = m_parts.makeKeyboard(*m_output);
     const std::unique_ptr<GameControllerManager> m_managerOwned = m_parts.makeManager(*m_keyboard);
     GameControllerManager& m_manager = *m_managerOwned;
     KernelUinputGamepad m_pad;

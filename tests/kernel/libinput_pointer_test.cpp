@@ -305,7 +305,7 @@ int holdSpaceUntilKilled() {
     }
     char byte = 'c';
     if (write(STDOUT_FILENO, &byte, 1) != 1 || read(STDIN_FILENO, &byte, 1) != 1 ||
-        !output->keyDown(KeyboardKey::space)) {
+        !output->post(KeyboardKey::space, Press::down)) {
         return 1;
     }
     byte = 'd';

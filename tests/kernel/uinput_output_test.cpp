@@ -74,8 +74,8 @@ TEST_F(UinputOutputTest, EveryKeyArrivesAsItsLinuxKeyCode) {
         SCOPED_TRACE(rawValue(key).toStdString());
         const auto events = readBack(
             [&] {
-                EXPECT_TRUE(m_output->keyDown(key));
-                EXPECT_TRUE(m_output->keyUp(key));
+                EXPECT_TRUE(m_output->post(key, Press::down));
+                EXPECT_TRUE(m_output->post(key, Press::up));
             },
             2);
         EXPECT_EQ(withoutTimes(events),
@@ -103,8 +103,11 @@ TEST_F(UinputOutputTest, PointerMovesClicksAndWheelReadBackAsSent) {
         {"move down only",
          [](InputOutput& out) { EXPECT_TRUE(out.movePointerBy(0, 1)); },
          {{EV_REL, REL_Y, 1}, kSynReport}},
-        {"left click",
-         [](InputOutput& out) { EXPECT_TRUE(out.leftClick()); },
+        {"left button down then up",
+         [](InputOutput& out) {
+             EXPECT_TRUE(out.post(MouseButton::left, Press::down));
+             EXPECT_TRUE(out.post(MouseButton::left, Press::up));
+         },
          {{EV_KEY, BTN_LEFT, 1}, kSynReport, {EV_KEY, BTN_LEFT, 0}, kSynReport}},
         {"one notch up",
          [](InputOutput& out) { out.scrollByPixels(kPixelsPerNotch, 0); },

@@ -9,8 +9,8 @@
 #include "app/OutputSwitchOver.h"
 #include "kernel/KernelEventDevice.h"
 #include "model/LocalizationManager.h"
+#include "output/HeldOutput.h"
 #include "output/KeyboardSimulator.h"
-#include "output/SwitchableInputOutput.h"
 #include "platform/NullInputOutput.h"
 #include "resources/InstalledFiles.h"
 #include "support/FakeKeyValueStore.h"
@@ -67,7 +67,7 @@ TEST(UinputSetupOnKernel, TheHelperSetsUpUinputAndTheRunningProgramSwitchesToIt)
     ASSERT_FALSE(QFile::exists(kNode)) << "the helper loads uinput, nothing before it";
     FakeKeyValueStore settings;
     LocalizationManager localization(settings);
-    SwitchableInputOutput output(std::make_unique<NullInputOutput>());
+    HeldOutput output(std::make_unique<NullInputOutput>());
     KeyboardSimulator keyboard(output, localization);
     int switches = 0;
     OutputSwitchOver switchOver(

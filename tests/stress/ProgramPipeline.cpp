@@ -16,8 +16,8 @@ ProgramPipeline::ProgramPipeline()
         m_output = std::make_unique<NullInputOutput>();
     }
     m_files = std::make_unique<QtFileSystemProbe>();
-    const testing_support::ManagerParts parts{*m_controllers, *m_output, *m_files, m_localization};
-    m_keyboard = parts.makeKeyboard();
+    const testing_support::ManagerParts parts{*m_controllers, *m_files, m_localization};
+    m_keyboard = parts.makeKeyboard(*m_output);
     m_manager = parts.makeManager(*m_keyboard);
     m_manager->updateMappings(MappingStore::defaultMappings());
 }

@@ -10,6 +10,18 @@ bool FakeInputOutput::isTrusted(bool prompt) {
     return m_forwardTo ? m_forwardTo->isTrusted(prompt) && trusted : trusted.load();
 }
 
+bool FakeInputOutput::post(OutputTarget target, Press press) {
+    const bool down = press == Press::down;
+    if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+        return down ? keyDown(*key) : keyUp(*key);
+    }
+    if (const auto* modifier = std::get_if<KeyModifier>(&target)) {
+        return down ? modifierDown(*modifier) : modifierUp(*modifier);
+    }
+    const MouseButton button = std::get<MouseButton>(target);
+    return down ? mouseButtonDown(button) : mouseButtonUp(button);
+}
+
 bool FakeInputOutput::keyDown(KeyboardKey key) {
     {
         std::unique_lock lock(m_holdMutex);
@@ -17,7 +29,7 @@ bool FakeInputOutput::keyDown(KeyboardKey key) {
         m_holdChanged.notify_all();
         m_holdChanged.wait(lock, [this] { return m_downsOpen; });
     }
-    if (failKeyDowns || failKeyEvents || (m_forwardTo && !m_forwardTo->keyDown(key))) {
+    if (failKeyDowns || failKeyEvents || (m_forwardTo && !m_forwardTo->post(key, Press::down))) {
         return false;
     }
     record(Kind::keyDown, key);
@@ -30,18 +42,18 @@ bool FakeInputOutput::keyUp(KeyboardKey key) {
         return false;
     }
     record(Kind::keyUp, key);
-    return !m_forwardTo || m_forwardTo->keyUp(key);
+    return !m_forwardTo || m_forwardTo->post(key, Press::up);
 }
 
 // Modifiers and mouse buttons forward and record like keys, without the hold; mouse buttons fail on request.
 bool FakeInputOutput::modifierDown(KeyModifier modifier) {
     recordEvent({Kind::modifierDown, KeyboardKey::space, 0, 0, {}, modifier});
-    return !m_forwardTo || m_forwardTo->modifierDown(modifier);
+    return !m_forwardTo || m_forwardTo->post(modifier, Press::down);
 }
 
 bool FakeInputOutput::modifierUp(KeyModifier modifier) {
     recordEvent({Kind::modifierUp, KeyboardKey::space, 0, 0, {}, modifier});
-    return !m_forwardTo || m_forwardTo->modifierUp(modifier);
+    return !m_forwardTo || m_forwardTo->post(modifier, Press::up);
 }
 
 bool FakeInputOutput::mouseButtonDown(MouseButton button) {
@@ -49,7 +61,7 @@ bool FakeInputOutput::mouseButtonDown(MouseButton button) {
         return false;
     }
     recordEvent({Kind::mouseDown, KeyboardKey::space, 0, 0, {}, KeyModifier::ctrl, button});
-    return !m_forwardTo || m_forwardTo->mouseButtonDown(button);
+    return !m_forwardTo || m_forwardTo->post(button, Press::down);
 }
 
 bool FakeInputOutput::mouseButtonUp(MouseButton button) {
@@ -57,7 +69,7 @@ bool FakeInputOutput::mouseButtonUp(MouseButton button) {
         return false;
     }
     recordEvent({Kind::mouseUp, KeyboardKey::space, 0, 0, {}, KeyModifier::ctrl, button});
-    return !m_forwardTo || m_forwardTo->mouseButtonUp(button);
+    return !m_forwardTo || m_forwardTo->post(button, Press::up);
 }
 
 bool FakeInputOutput::movePointerBy(int dx, int dy) {
@@ -65,14 +77,6 @@ bool FakeInputOutput::movePointerBy(int dx, int dy) {
         return false;
     }
     record(Kind::move, KeyboardKey::space, dx, dy);
-    return true;
-}
-
-bool FakeInputOutput::leftClick() {
-    if (failPointer || (m_forwardTo && !m_forwardTo->leftClick())) {
-        return false;
-    }
-    record(Kind::click);
     return true;
 }
 
@@ -105,7 +109,7 @@ FakeInputOutput::Tally FakeInputOutput::tally() const {
                 tally.dx += event.a;
                 tally.dy += event.b;
                 break;
-            case Kind::click:
+            case Kind::mouseDown:
                 ++tally.clicks;
                 break;
             case Kind::scroll:
@@ -121,7 +125,6 @@ FakeInputOutput::Tally FakeInputOutput::tally() const {
             case Kind::keyUp:
             case Kind::modifierDown:
             case Kind::modifierUp:
-            case Kind::mouseDown:
             case Kind::mouseUp:
                 break;
         }

@@ -16,18 +16,7 @@
 // A test can make key events fail and hold key-downs until it releases them.
 class FakeInputOutput final : public InputOutput {
 public:
-    enum class Kind {
-        keyDown,
-        keyUp,
-        modifierDown,
-        modifierUp,
-        mouseDown,
-        mouseUp,
-        move,
-        click,
-        scroll,
-        scrollEnd
-    };
+    enum class Kind { keyDown, keyUp, modifierDown, modifierUp, mouseDown, mouseUp, move, scroll, scrollEnd };
     struct Event {
         Kind kind;
         KeyboardKey key = KeyboardKey::space;
@@ -41,25 +30,20 @@ public:
     explicit FakeInputOutput(InputOutput* forwardTo = nullptr) : m_forwardTo(forwardTo) {}
 
     bool isTrusted(bool prompt) override;
-    bool keyDown(KeyboardKey key) override;
-    bool keyUp(KeyboardKey key) override;
-    bool modifierDown(KeyModifier modifier) override;
-    bool modifierUp(KeyModifier modifier) override;
-    bool mouseButtonDown(MouseButton button) override;
-    bool mouseButtonUp(MouseButton button) override;
+    // Recorded by the kind of its target and its half: keyDown, modifierUp, mouseDown, ...
+    bool post(OutputTarget target, Press press) override;
     bool movePointerBy(int dx, int dy) override;
-    bool leftClick() override;
     void scrollByPixels(int vertical, int horizontal) override;
     void endScroll() override;
     InputReach reach() const override { return reachValue; }
     QString name() const override { return QStringLiteral("fake"); }
 
-    // What the pointer, click and scroll events so far add up to.
+    // What the pointer, mouse button and scroll events so far add up to.
     struct Tally {
         int moves = 0;  // moves the backend made (with a backend: those that read the pointer)
         long long dx = 0;
         long long dy = 0;
-        int clicks = 0;
+        int clicks = 0;  // mouse button downs
         int scrolls = 0;
         long long vertical = 0;
         long long horizontal = 0;
@@ -88,6 +72,12 @@ public:
     std::atomic<int> promptingTrustQueries{0};
 
 private:
+    bool keyDown(KeyboardKey key);
+    bool keyUp(KeyboardKey key);
+    bool modifierDown(KeyModifier modifier);
+    bool modifierUp(KeyModifier modifier);
+    bool mouseButtonDown(MouseButton button);
+    bool mouseButtonUp(MouseButton button);
     void record(Kind kind, KeyboardKey key = KeyboardKey::space, int a = 0, int b = 0);
     void recordEvent(Event event);  // stamps it now
 

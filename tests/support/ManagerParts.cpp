@@ -5,13 +5,13 @@
 
 namespace testing_support {
 
-std::unique_ptr<KeyboardSimulator> ManagerParts::makeKeyboard() const {
+std::unique_ptr<KeyboardSimulator> ManagerParts::makeKeyboard(InputOutput& output) const {
     return std::make_unique<KeyboardSimulator>(output, localization);
 }
 
 std::unique_ptr<GameControllerManager> ManagerParts::makeManager(KeyboardSimulator& keyboard) const {
     return std::make_unique<GameControllerManager>(
-        ControllerManagerServices{controllers, keyboard, output, files, localization});
+        ControllerManagerServices{controllers, keyboard, keyboard.held(), files, localization});
 }
 
 }  // namespace testing_support

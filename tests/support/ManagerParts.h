@@ -15,13 +15,12 @@ namespace testing_support {
 // keyboard simulator it taps through, wired as ZandrelApp wires them. Main thread only.
 struct ManagerParts {
     ControllerServices& controllers;
-    InputOutput& output;     // the simulator's; read by the stick controller and the permission check
-    FileSystemProbe& files;  // the Xbox driver check
+    FileSystemProbe& files;             // the Xbox driver check
     LocalizationManager& localization;  // the language of the log's names
 
-    // A keyboard simulator posting to `output`.
-    std::unique_ptr<KeyboardSimulator> makeKeyboard() const;
-    // The manager, tapping through `keyboard`: one from makeKeyboard(), which must outlive it. It attaches
+    // A keyboard simulator posting to `output` through a ledger of its own.
+    std::unique_ptr<KeyboardSimulator> makeKeyboard(InputOutput& output) const;
+    // The manager, tapping through `keyboard`, which must outlive it. It attaches
     // a controller that is connected already.
     std::unique_ptr<GameControllerManager> makeManager(KeyboardSimulator& keyboard) const;
 };

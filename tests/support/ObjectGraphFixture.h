@@ -71,8 +71,8 @@ protected:
     FakeControllerServices controllers;
     FakeInputOutput output;
     FakeFileSystemProbe files;
-    const testing_support::ManagerParts managerParts{controllers, output, files, localization};
-    const std::unique_ptr<KeyboardSimulator> keyboardOwned = managerParts.makeKeyboard();
+    const testing_support::ManagerParts managerParts{controllers, files, localization};
+    const std::unique_ptr<KeyboardSimulator> keyboardOwned = managerParts.makeKeyboard(output);
     KeyboardSimulator& keyboard = *keyboardOwned;
     FakeHotkeyService hotkeys;
     HotkeyManager hotkeyManager{hotkeys};

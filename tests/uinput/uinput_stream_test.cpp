@@ -56,10 +56,10 @@ private:
 };
 
 TEST_F(UinputStream, AKeyIsDownWithAReportThenUpWithAReport) {
-    ASSERT_TRUE(output->keyDown(KeyboardKey::space));
-    ASSERT_TRUE(output->keyUp(KeyboardKey::space));
-    ASSERT_TRUE(output->keyDown(KeyboardKey::a));
-    ASSERT_TRUE(output->keyUp(KeyboardKey::a));
+    ASSERT_TRUE(output->post(KeyboardKey::space, Press::down));
+    ASSERT_TRUE(output->post(KeyboardKey::space, Press::up));
+    ASSERT_TRUE(output->post(KeyboardKey::a, Press::down));
+    ASSERT_TRUE(output->post(KeyboardKey::a, Press::up));
     const std::vector<Written> expected = {
         {EV_KEY, KEY_SPACE, 1}, kReport, {EV_KEY, KEY_SPACE, 0}, kReport,
         {EV_KEY, KEY_A, 1},     kReport, {EV_KEY, KEY_A, 0},     kReport,
@@ -87,10 +87,24 @@ TEST_F(UinputStream, MovesAreRelativeAndOmitAStillAxis) {
     }
 }
 
-TEST_F(UinputStream, LeftClickIsTheLeftButtonDownThenUp) {
-    ASSERT_TRUE(output->leftClick());
-    const std::vector<Written> expected = {{EV_KEY, BTN_LEFT, 1}, kReport, {EV_KEY, BTN_LEFT, 0}, kReport};
-    EXPECT_EQ(written(), expected);
+TEST_F(UinputStream, ModifiersAndMouseButtonsAreKeysOfTheirOwnCodes) {
+    struct Case {
+        OutputTarget target;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {KeyModifier::ctrl, KEY_LEFTCTRL}, {KeyModifier::shift, KEY_LEFTSHIFT},
+        {KeyModifier::alt, KEY_LEFTALT},   {KeyModifier::super, KEY_LEFTMETA},
+        {MouseButton::left, BTN_LEFT},     {MouseButton::right, BTN_RIGHT},
+        {MouseButton::middle, BTN_MIDDLE},
+    };
+    for (const Case& press : cases) {
+        ASSERT_TRUE(output->post(press.target, Press::down));
+        ASSERT_TRUE(output->post(press.target, Press::up));
+        const std::vector<Written> expected = {
+            {EV_KEY, press.code, 1}, kReport, {EV_KEY, press.code, 0}, kReport};
+        EXPECT_EQ(written(), expected) << press.code;
+    }
 }
 
 TEST_F(UinputStream, ScrollingIsHighResolutionWithAWheelNotchAtEach120Units) {
@@ -138,23 +152,14 @@ TEST_F(UinputStream, ScrollingIsHighResolutionWithAWheelNotchAtEach120Units) {
 }
 
 // Stands in for the pointer output the program hands over on an X11 session.
-class PointerMoves final : public InputOutput {
+class PointerMoves final : public PointerOutput {
 public:
-    bool isTrusted(bool) override { return true; }
-    bool keyDown(KeyboardKey) override { return false; }
-    bool keyUp(KeyboardKey) override { return false; }
-    bool modifierDown(KeyModifier) override { return false; }
-    bool modifierUp(KeyModifier) override { return false; }
-    bool mouseButtonDown(MouseButton) override { return false; }
-    bool mouseButtonUp(MouseButton) override { return false; }
     bool movePointerBy(int dx, int dy) override {
         moves.emplace_back(dx, dy);
         return answer;
     }
-    bool leftClick() override { return false; }
     void scrollByPixels(int, int) override {}
     void endScroll() override {}
-    QString name() const override { return QStringLiteral("pointer"); }
 
     std::vector<std::pair<int, int>> moves;
     bool answer = true;
@@ -169,7 +174,8 @@ TEST(UinputStreamWithPointer, MovesGoToThePointerOutputAndEverythingElseToTheDev
     EXPECT_TRUE(output->movePointerBy(15, -7));
     moves.answer = false;
     EXPECT_FALSE(output->movePointerBy(-3, 0));
-    EXPECT_TRUE(output->leftClick());
+    EXPECT_TRUE(output->post(MouseButton::left, Press::down));
+    EXPECT_TRUE(output->post(MouseButton::left, Press::up));
     output->scrollByPixels(kPixelsPerNotch, 0);
     EXPECT_EQ(moves.moves, (std::vector<std::pair<int, int>>{{15, -7}, {-3, 0}}));
     std::vector<Written> events;
@@ -205,8 +211,8 @@ TEST(UinputDevice, TheRealNodeCreatesTheDevice) {
     auto output = createUinputOutput();
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(output->isTrusted(false));
-    EXPECT_TRUE(output->keyDown(KeyboardKey::f12));
-    EXPECT_TRUE(output->keyUp(KeyboardKey::f12));
+    EXPECT_TRUE(output->post(KeyboardKey::f12, Press::down));
+    EXPECT_TRUE(output->post(KeyboardKey::f12, Press::up));
 }
 
 }  // namespace

@@ -73,10 +73,10 @@ TEST_F(InputOutputChoice, WithNeitherNothingIsTrustedOrPosted) {
     EXPECT_EQ(output->name(), "none");
     EXPECT_FALSE(output->isTrusted(true));
     EXPECT_FALSE(output->isTrusted(false));
-    EXPECT_FALSE(output->keyDown(KeyboardKey::a));
-    EXPECT_FALSE(output->keyUp(KeyboardKey::a));
+    EXPECT_FALSE(output->post(KeyboardKey::a, Press::down));
+    EXPECT_FALSE(output->post(KeyboardKey::a, Press::up));
     EXPECT_FALSE(output->movePointerBy(1, 1));
-    EXPECT_FALSE(output->leftClick());
+    EXPECT_FALSE(output->post(MouseButton::left, Press::down));
     output->scrollByPixels(100, 100);
     const QStringList lines = captured.lines();
     ASSERT_EQ(lines.size(), 2);

@@ -78,7 +78,8 @@ TEST_F(UinputPointerOnX11, EachStepMovesThePointerByExactlyItsPixels) {
 TEST_F(UinputPointerOnX11, ClicksAndTheWheelStayOnTheDevice) {
     const Point at = receiver.pointer();
     receiver.clear();
-    ASSERT_TRUE(output->leftClick());
+    ASSERT_TRUE(output->post(MouseButton::left, Press::down));
+    ASSERT_TRUE(output->post(MouseButton::left, Press::up));
     output->scrollByPixels(3, 0);
     EXPECT_EQ(writtenCodes(),
               (std::vector<int>{BTN_LEFT, SYN_REPORT, BTN_LEFT, SYN_REPORT, REL_WHEEL_HI_RES, SYN_REPORT}));

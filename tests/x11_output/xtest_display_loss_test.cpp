@@ -34,8 +34,8 @@ TEST(XTestDisplayLoss, TheCallThatFindsTheServerGoneReportsItOnceOnItsThreadAndL
     std::thread stick([&] {
         poster = std::this_thread::get_id();
         moved = output->movePointerBy(5, 5);
-        clicked = output->leftClick();
-        keyed = output->keyDown(KeyboardKey::a);
+        clicked = output->post(MouseButton::left, Press::down);
+        keyed = output->post(KeyboardKey::a, Press::down);
         output->scrollByPixels(30, 30);
     });
     stick.join();
@@ -45,7 +45,7 @@ TEST(XTestDisplayLoss, TheCallThatFindsTheServerGoneReportsItOnceOnItsThreadAndL
     EXPECT_EQ(losses, 1);
     EXPECT_EQ(lostOn, poster);
     // On the main thread, as the program's end destroys it: returns (the dead connection stays open).
-    EXPECT_FALSE(output->keyUp(KeyboardKey::a));
+    EXPECT_FALSE(output->post(KeyboardKey::a, Press::up));
     output.reset();
     EXPECT_EQ(losses, 1);
 }

@@ -99,8 +99,8 @@ TEST_F(XTestKeys, IsTrustedAndNamedWhileTheConnectionIsOpen) {
 
 TEST_F(XTestKeys, EveryKeyArrivesAsItsKeysymDownThenUp) {
     for (const auto& [key, keysym] : kExpectedKeysyms) {
-        ASSERT_TRUE(output->keyDown(key));
-        ASSERT_TRUE(output->keyUp(key));
+        ASSERT_TRUE(output->post(key, Press::down));
+        ASSERT_TRUE(output->post(key, Press::up));
     }
     ASSERT_TRUE(receiver.waitForEvents(2 * kKeyboardKeyCount));
     const auto events = receiver.events();
@@ -116,9 +116,9 @@ TEST_F(XTestKeys, EveryKeyArrivesAsItsKeysymDownThenUp) {
 }
 
 TEST_F(XTestKeys, AKeyIsReleasedWhenItIsLetGo) {
-    output->keyDown(KeyboardKey::escape);
+    output->post(KeyboardKey::escape, Press::down);
     std::this_thread::sleep_for(50ms);
-    output->keyUp(KeyboardKey::escape);
+    output->post(KeyboardKey::escape, Press::up);
     ASSERT_TRUE(receiver.waitForEvents(2));
     const auto events = receiver.events();
     ASSERT_EQ(events.size(), 2u);
@@ -131,8 +131,8 @@ TEST_F(XTestKeys, AKeyIsReleasedWhenItIsLetGo) {
 TEST_F(XTestKeys, KeysFromTwoThreadsAllArrive) {
     auto typeMany = [this](KeyboardKey key) {
         for (int i = 0; i < 50; ++i) {
-            output->keyDown(key);
-            output->keyUp(key);
+            output->post(key, Press::down);
+            output->post(key, Press::up);
         }
     };
     std::thread first(typeMany, KeyboardKey::a);

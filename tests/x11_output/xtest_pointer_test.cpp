@@ -78,8 +78,9 @@ TEST_F(XTestPointer, TheScreenEdgeStopsThePointer) {
     }
 }
 
-TEST_F(XTestPointer, LeftClickIsButtonOneDownThenUpWhereThePointerIs) {
-    ASSERT_TRUE(output->leftClick());
+TEST_F(XTestPointer, TheLeftButtonIsButtonOneDownThenUpWhereThePointerIs) {
+    ASSERT_TRUE(output->post(MouseButton::left, Press::down));
+    ASSERT_TRUE(output->post(MouseButton::left, Press::up));
     ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, 1));
     const auto presses = receiver.events(Type::buttonPress);
     const auto releases = receiver.events(Type::buttonRelease);
@@ -134,7 +135,8 @@ TEST_F(XTestPointer, ScrollingClicksOneWheelButtonPerWholeNotch) {
             ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, scroll.buttons.size()));
         }
         // A marker click of the left button shows that nothing else is still on its way.
-        output->leftClick();
+        output->post(MouseButton::left, Press::down);
+        output->post(MouseButton::left, Press::up);
         ASSERT_TRUE(receiver.waitForEvents(Type::buttonRelease, scroll.buttons.size() + 1));
         std::vector<unsigned int> pressed;
         for (const auto& event : receiver.events(Type::buttonPress)) {

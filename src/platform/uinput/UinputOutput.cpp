@@ -1,6 +1,7 @@
 #include "platform/uinput/UinputOutput.h"
 
 #include "platform/EvdevKeyCodes.h"
+#include "platform/Mutex.h"
 #include "platform/PrintLine.h"
 #include "platform/ScrollNotches.h"
 #include "platform/uinput/EvdevEventWriter.h"
@@ -8,32 +9,21 @@
 
 #include <linux/input.h>
 
-#include <mutex>
+#include <cstdint>
 
 namespace {
 
 class UinputOutput final : public InputOutput {
 public:
     // `device` is null when the stream goes somewhere else than a device (tests).
-    UinputOutput(int fd, std::unique_ptr<UinputDevice> device, std::unique_ptr<InputOutput> pointer)
+    UinputOutput(int fd, std::unique_ptr<UinputDevice> device, std::unique_ptr<PointerOutput> pointer)
         : m_device(std::move(device)), m_pointer(std::move(pointer)), m_writer(fd) {}
 
     // The device exists for as long as this object does.
     bool isTrusted(bool) override { return true; }
 
-    bool keyDown(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 1}}); }
-    bool keyUp(KeyboardKey key) override { return writeFrame({{EV_KEY, evdevKeyCode(key), 0}}); }
-    bool modifierDown(KeyModifier modifier) override {
-        return writeFrame({{EV_KEY, evdevModifierCode(modifier), 1}});
-    }
-    bool modifierUp(KeyModifier modifier) override {
-        return writeFrame({{EV_KEY, evdevModifierCode(modifier), 0}});
-    }
-    bool mouseButtonDown(MouseButton button) override {
-        return writeFrame({{EV_KEY, evdevMouseButtonCode(button), 1}});
-    }
-    bool mouseButtonUp(MouseButton button) override {
-        return writeFrame({{EV_KEY, evdevMouseButtonCode(button), 0}});
+    bool post(OutputTarget target, Press press) override {
+        return writeFrame({{EV_KEY, codeOf(target), press == Press::down ? 1 : 0}});
     }
 
     // Through the pointer output when there is one; it returns once its move has taken effect, so a
@@ -45,19 +35,12 @@ public:
         return writeFrame({{EV_REL, REL_X, dx}, {EV_REL, REL_Y, dy}});
     }
 
-    bool leftClick() override {
-        std::lock_guard lock(m_mutex);
-        const bool down = m_writer.writeFrame({{EV_KEY, BTN_LEFT, 1}});
-        const bool up = m_writer.writeFrame({{EV_KEY, BTN_LEFT, 0}});
-        return down && up;
-    }
-
     // Smooth scrolling in high-resolution units every call; the classic wheel at each whole notch, for
     // clients that only read REL_WHEEL / REL_HWHEEL. Wheel up and wheel right are positive.
     void scrollByPixels(int vertical, int horizontal) override {
         vertical = ScrollNotches::clampPixels(vertical);
         horizontal = ScrollNotches::clampPixels(horizontal);
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         const int verticalNotches = m_vertical.add(vertical);
         const int horizontalNotches = m_horizontal.add(horizontal);
         m_writer.writeFrame({
@@ -69,7 +52,7 @@ public:
     }
 
     void endScroll() override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_vertical.end();
         m_horizontal.end();
     }
@@ -77,22 +60,32 @@ public:
     QString name() const override { return QStringLiteral("uinput"); }
 
 private:
+    static std::uint16_t codeOf(const OutputTarget& target) {
+        if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+            return evdevKeyCode(*key);
+        }
+        if (const auto* modifier = std::get_if<KeyModifier>(&target)) {
+            return evdevModifierCode(*modifier);
+        }
+        return evdevMouseButtonCode(std::get<MouseButton>(target));
+    }
+
     bool writeFrame(std::initializer_list<EvdevEvent> events) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         return m_writer.writeFrame(events);
     }
 
     const std::unique_ptr<UinputDevice> m_device;
-    const std::unique_ptr<InputOutput> m_pointer;  // thread-safe by its contract; may be null
-    std::mutex m_mutex;                            // guards m_writer's stream and both accumulators
-    EvdevEventWriter m_writer;
-    ScrollNotches m_vertical;
-    ScrollNotches m_horizontal;
+    const std::unique_ptr<PointerOutput> m_pointer;  // thread-safe by its contract; may be null
+    Mutex m_mutex;
+    EvdevEventWriter m_writer GUARDED_BY(m_mutex);
+    ScrollNotches m_vertical GUARDED_BY(m_mutex);
+    ScrollNotches m_horizontal GUARDED_BY(m_mutex);
 };
 
 }  // namespace
 
-std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<InputOutput> pointer,
+std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique_ptr<PointerOutput> pointer,
                                                 QString* whyNot) {
     QString reason;
     auto device = UinputDevice::create(path, reason);
@@ -107,6 +100,6 @@ std::unique_ptr<InputOutput> createUinputOutput(const QString& path, std::unique
     return std::make_unique<UinputOutput>(fd, std::move(device), std::move(pointer));
 }
 
-std::unique_ptr<InputOutput> createUinputStreamOutput(int fd, std::unique_ptr<InputOutput> pointer) {
+std::unique_ptr<InputOutput> createUinputStreamOutput(int fd, std::unique_ptr<PointerOutput> pointer) {
     return std::make_unique<UinputOutput>(fd, nullptr, std::move(pointer));
 }

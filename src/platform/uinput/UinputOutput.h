@@ -16,9 +16,10 @@
 // 15 px may arrive as 24. `pointer`, when given, moves the pointer instead of the device's relative axes:
 // on an X11 session the XTest output, whose absolute moves arrive as exact pixels.
 std::unique_ptr<InputOutput> createUinputOutput(const QString& path = QStringLiteral("/dev/uinput"),
-                                                std::unique_ptr<InputOutput> pointer = nullptr,
+                                                std::unique_ptr<PointerOutput> pointer = nullptr,
                                                 QString* whyNot = nullptr);
 
 // The same output writing its event stream to `fd` (not owned) with no device behind it: how tests read
 // what the backend sends.
-std::unique_ptr<InputOutput> createUinputStreamOutput(int fd, std::unique_ptr<InputOutput> pointer = nullptr);
+std::unique_ptr<InputOutput> createUinputStreamOutput(int fd,
+                                                      std::unique_ptr<PointerOutput> pointer = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/x11/XTestOutput.h"
 
 #include "platform/EvdevKeyCodes.h"
+#include "platform/Mutex.h"
 #include "platform/ScrollNotches.h"
 #include "platform/x11/XlibConnectionLoss.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -44,6 +44,14 @@ unsigned int coreButton(MouseButton button) {
     return kLeftButton;
 }
 
+// The evdev code of a key or a modifier key.
+unsigned int evdevCodeOf(const OutputTarget& target) {
+    if (const auto* key = std::get_if<KeyboardKey>(&target)) {
+        return evdevKeyCode(*key);
+    }
+    return evdevModifierCode(std::get<KeyModifier>(target));
+}
+
 class XTestOutput final : public InputOutput {
 public:
     XTestOutput(Display* display, InputReach reach, std::function<void()> onDisplayLost)
@@ -65,17 +73,16 @@ public:
 
     bool isTrusted(bool) override { return true; }
 
-    bool keyDown(KeyboardKey key) override { return fakeKey(key, true); }
-    bool keyUp(KeyboardKey key) override { return fakeKey(key, false); }
-    bool modifierDown(KeyModifier modifier) override {
-        return fakeKeycode(evdevModifierCode(modifier), true);
+    bool post(OutputTarget target, Press press) override {
+        const bool down = press == Press::down;
+        if (const auto* button = std::get_if<MouseButton>(&target)) {
+            return fakeButton(coreButton(*button), down);
+        }
+        return fakeKeycode(evdevCodeOf(target), down);
     }
-    bool modifierUp(KeyModifier modifier) override { return fakeKeycode(evdevModifierCode(modifier), false); }
-    bool mouseButtonDown(MouseButton button) override { return fakeButton(coreButton(button), true); }
-    bool mouseButtonUp(MouseButton button) override { return fakeButton(coreButton(button), false); }
 
     bool movePointerBy(int dx, int dy) override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return false;
         }
@@ -101,18 +108,8 @@ public:
         return posted;
     }
 
-    bool leftClick() override {
-        std::lock_guard lock(m_mutex);
-        if (m_lost) {
-            return false;
-        }
-        const bool posted = clickLocked(kLeftButton);
-        XFlush(m_display);
-        return posted && !m_lost;
-    }
-
     void scrollByPixels(int vertical, int horizontal) override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return;
         }
@@ -122,7 +119,7 @@ public:
     }
 
     void endScroll() override {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_vertical.end();
         m_horizontal.end();
     }
@@ -134,7 +131,7 @@ private:
     // m_mutex held. A down is flushed; an up is a round trip, so the server has it before this returns: the
     // process may die right after letting go (a second ending signal), and the server drops the requests
     // it has not yet read from a client that is gone, which would leave the key down.
-    void flushOrSync(bool down) {
+    void flushOrSync(bool down) REQUIRES(m_mutex) {
         if (down) {
             XFlush(m_display);
         } else {
@@ -142,10 +139,8 @@ private:
         }
     }
 
-    bool fakeKey(KeyboardKey key, bool down) { return fakeKeycode(evdevKeyCode(key), down); }
-
     bool fakeKeycode(unsigned int evdevCode, bool down) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return false;
         }
@@ -160,6 +155,7 @@ private:
     static void connectionLost(Display* display, void* output) {
         relockLostConnection(display);
         auto* self = static_cast<XTestOutput*>(output);
+        self->m_mutex.assertHeld();
         if (std::exchange(self->m_lost, true)) {
             return;
         }
@@ -169,7 +165,7 @@ private:
     }
 
     bool fakeButton(unsigned int button, bool down) {
-        std::lock_guard lock(m_mutex);
+        MutexLock lock(m_mutex);
         if (m_lost) {
             return false;
         }
@@ -206,13 +202,13 @@ private:
         return static_cast<int>(std::clamp<long long>(sum, -32768, 32767));
     }
 
-    std::mutex m_mutex;  // guards every use of m_display, m_lost and both accumulators
+    Mutex m_mutex;  // guards every use of m_display too
     Display* const m_display;
     const InputReach m_reach;
     const std::function<void()> m_onDisplayLost;
-    bool m_lost = false;  // the connection is gone
-    ScrollNotches m_vertical;
-    ScrollNotches m_horizontal;
+    bool m_lost GUARDED_BY(m_mutex) = false;  // the connection is gone
+    ScrollNotches m_vertical GUARDED_BY(m_mutex);
+    ScrollNotches m_horizontal GUARDED_BY(m_mutex);
 };
 
 class XTestStuckInputRelease final : public StuckInputRelease {
@@ -262,10 +258,7 @@ private:
     };
 
     static unsigned int keycodeOf(const OutputTarget& target) {
-        if (const auto* key = std::get_if<KeyboardKey>(&target)) {
-            return evdevKeyCode(*key) + kEvdevToXKeycode;
-        }
-        return evdevModifierCode(std::get<KeyModifier>(target)) + kEvdevToXKeycode;
+        return evdevCodeOf(target) + kEvdevToXKeycode;
     }
 
     static unsigned int buttonMask(MouseButton button) {
@@ -373,7 +366,7 @@ std::unique_ptr<StuckInputRelease> createXTestStuckInputRelease() {
     return display ? std::make_unique<XTestStuckInputRelease>(display) : nullptr;
 }
 
-std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost) {
+std::unique_ptr<PointerOutput> createXTestPointerOutput(std::function<void()> onDisplayLost) {
     Display* display = openDisplay(true);
     return display ? std::make_unique<XTestOutput>(display, InputReach::everyWindow, std::move(onDisplayLost))
                    : nullptr;

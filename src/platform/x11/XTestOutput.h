@@ -19,10 +19,10 @@
 std::unique_ptr<InputOutput> createXTestOutput(InputReach reach = InputReach::everyWindow,
                                                std::function<void()> onDisplayLost = {});
 
-// The same output for moving the pointer beside the uinput backend: null also when the display is
-// Xwayland, whose XTest moves the pointer only among its X clients while the compositor's pointer
+// The same output's pointer and wheel, for moving the pointer beside the uinput backend: null also when the
+// display is Xwayland, whose XTest moves the pointer only among its X clients while the compositor's pointer
 // stays where it is.
-std::unique_ptr<InputOutput> createXTestPointerOutput(std::function<void()> onDisplayLost = {});
+std::unique_ptr<PointerOutput> createXTestPointerOutput(std::function<void()> onDisplayLost = {});
 
 // What a Zandrel that ended without letting go left down on the display named by $DISPLAY, let go of
 // through XTest: keys by XQueryKeymap, mouse buttons by XQueryPointer's button mask, each asked again after
