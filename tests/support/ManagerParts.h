@@ -20,8 +20,8 @@ struct ManagerParts {
 
     // A keyboard simulator posting to `output` through a ledger of its own.
     std::unique_ptr<KeyboardSimulator> makeKeyboard(InputOutput& output) const;
-    // The manager, tapping through `keyboard`, which must outlive it. It attaches
-    // a controller that is connected already.
+    // The manager, tapping through `keyboard`, which must outlive it. It attaches a controller that is
+    // connected already.
     std::unique_ptr<GameControllerManager> makeManager(KeyboardSimulator& keyboard) const;
 };
 
