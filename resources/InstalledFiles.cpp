@@ -1,6 +1,6 @@
 #include "resources/InstalledFiles.h"
 
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/Autostart.h"
 
-#include "platform/ApplicationId.h"
+#include "common/ApplicationId.h"
 
 #include <QDir>
 #include <QFile>

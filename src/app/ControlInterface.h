@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ApplicationId.h"
+#include "common/ApplicationId.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "app/DisplayCheck.h"
 
 #include "app/AppMessages.h"
-#include "platform/DisplayReach.h"
-#include "platform/PrintLine.h"
+#include "app/DisplayReach.h"
+#include "common/PrintLine.h"
 #include "platform/wayland/WaylandSocketProbe.h"
 #include "platform/x11/X11DisplayProbe.h"
 

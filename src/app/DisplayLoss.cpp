@@ -1,7 +1,7 @@
 #include "app/DisplayLoss.h"
 
 #include "app/AppMessages.h"
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 #include "platform/x11/XlibConnectionLoss.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MainThreadMailbox.h"
+#include "common/MainThreadMailbox.h"
 
 #include <QtGlobal>
 

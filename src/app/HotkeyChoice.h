@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DesktopSession.h"
-#include "platform/HotkeyService.h"
+#include "app/DesktopSession.h"
+#include "interfaces/HotkeyService.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "app/AppMessages.h"
 
-#include "platform/NullInputOutput.h"
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
+#include "interfaces/NullInputOutput.h"
 #include "platform/uinput/UinputOutput.h"
 #include "platform/x11/XTestOutput.h"
 

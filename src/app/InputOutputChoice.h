@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DesktopSession.h"
-#include "platform/InputOutput.h"
+#include "app/DesktopSession.h"
+#include "interfaces/InputOutput.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/OutputSwitchOver.h"
 
 #include "app/AppMessages.h"
+#include "common/PrintLine.h"
 #include "output/HeldOutput.h"
-#include "platform/PrintLine.h"
 
 namespace {
 

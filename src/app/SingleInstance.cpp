@@ -3,7 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/ControlClient.h"
 #include "app/ControlInterface.h"
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 
 #include <QDBusConnectionInterface>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/StartupTrace.h"
 
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 
 #include <QByteArray>
 #include <QtGlobal>

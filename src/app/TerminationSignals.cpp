@@ -1,7 +1,7 @@
 #include "app/TerminationSignals.h"
 
 #include "app/AppMessages.h"
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 
 #include <QSocketNotifier>
 

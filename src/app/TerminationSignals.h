@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Mutex.h"
+#include "common/Mutex.h"
 
 #include <QObject>
 

@@ -3,11 +3,11 @@
 #include "app/AppMessages.h"
 #include "app/Autostart.h"
 #include "app/ControlClient.h"
-#include "app/Version.h"
+#include "common/PrintLine.h"
+#include "common/Version.h"
 #include "controller/EventLogText.h"
 #include "output/HeldRecordMessages.h"
 #include "output/LeftoverHolds.h"
-#include "platform/PrintLine.h"
 #include "platform/x11/XTestOutput.h"
 
 #include <QCoreApplication>

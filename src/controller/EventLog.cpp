@@ -1,8 +1,8 @@
 #include "controller/EventLog.h"
 
+#include "common/MainQueue.h"
+#include "common/PrintLine.h"
 #include "controller/EventLogText.h"
-#include "platform/MainQueue.h"
-#include "platform/PrintLine.h"
 
 QString EventLog::write(const QString& message) {
     // The stamp too under the lock: the C library's time-zone state that it reads is guarded by a lock

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "platform/Mutex.h"
+#include "common/Mutex.h"
 
 // The controller manager's event log: every message is stamped with the time of day ("[time] message",
 // EventLogText.h), written to standard output at once and kept in the list of the newest 20 entries,

@@ -4,10 +4,10 @@
 #include "controller/EventLogText.h"
 #include "controller/RealtimeProbe.h"
 #include "controller/XboxDriverCheck.h"
+#include "interfaces/InputOutput.h"
 #include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/InputOutput.h"
 
 #include <QSysInfo>
 

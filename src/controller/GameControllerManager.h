@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/MainThreadMailbox.h"
 #include "controller/ControllerType.h"
 #include "controller/EventLog.h"
 #include "controller/PressDecision.h"
 #include "controller/PressPoller.h"
+#include "interfaces/ControllerServices.h"
 #include "model/ButtonMapping.h"
-#include "platform/ControllerServices.h"
-#include "platform/MainThreadMailbox.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "controller/PressDispatchTable.h"
 
-#include "platform/ControllerServices.h"
+#include "interfaces/ControllerServices.h"
 
 #include <algorithm>
 #include <utility>

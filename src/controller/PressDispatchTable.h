@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/Mutex.h"
 #include "model/AppLanguage.h"
 #include "model/ButtonMapping.h"
 #include "model/GamepadButton.h"
 #include "model/MappingAction.h"
-#include "platform/Mutex.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "controller/PressPoller.h"
 
-#include "platform/ControllerServices.h"
-#include "platform/PeriodicThread.h"
+#include "common/PeriodicThread.h"
+#include "interfaces/ControllerServices.h"
 
 #include <array>
 #include <chrono>

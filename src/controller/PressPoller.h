@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/MainThreadMailbox.h"
 #include "controller/PressDispatchTable.h"
 #include "model/GamepadButton.h"
-#include "platform/MainThreadMailbox.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "controller/XboxDriverCheck.h"
 
-#include "platform/FileSystemProbe.h"
+#include "interfaces/FileSystemProbe.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "model/LocalizationManager.h"
 
-#include "platform/KeyValueStore.h"
+#include "interfaces/KeyValueStore.h"
 
 const QString LocalizationManager::kSettingsKey = QStringLiteral("AppLanguage");
 

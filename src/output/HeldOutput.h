@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/InputOutput.h"
-#include "platform/Mutex.h"
-#include "platform/OutputTarget.h"
+#include "common/Mutex.h"
+#include "interfaces/InputOutput.h"
+#include "interfaces/OutputTarget.h"
 
 #include <cstdint>
 #include <functional>

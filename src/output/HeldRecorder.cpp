@@ -1,7 +1,7 @@
 #include "output/HeldRecorder.h"
 
+#include "common/PrintLine.h"
 #include "output/HeldRecordMessages.h"
-#include "platform/PrintLine.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/Mutex.h"
 #include "output/HeldRecord.h"
 #include "output/HeldRecordFile.h"
-#include "platform/Mutex.h"
 
 #include <condition_variable>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "output/JoystickMouseController.h"
 
+#include "common/PeriodicThread.h"
+#include "common/PrintLine.h"
+#include "interfaces/PointerOutput.h"
 #include "output/HeldOutput.h"
 #include "output/OutputMessages.h"
 #include "output/StickMath.h"
-#include "platform/PeriodicThread.h"
-#include "platform/PointerOutput.h"
-#include "platform/PrintLine.h"
 
 namespace {
 

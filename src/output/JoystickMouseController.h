@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ControllerServices.h"
-#include "platform/Mutex.h"
+#include "common/Mutex.h"
+#include "interfaces/ControllerServices.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #include "output/KeyboardSimulator.h"
 
+#include "common/PrintLine.h"
 #include "model/LocalizationManager.h"
 #include "output/ActionName.h"
 #include "output/OutputMessages.h"
-#include "platform/PrintLine.h"
 
 #include <QObject>
 

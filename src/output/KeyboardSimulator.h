@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/Mutex.h"
 #include "model/AppLanguage.h"
 #include "model/GamepadButton.h"
 #include "model/KeyboardKey.h"
 #include "model/MappingAction.h"
 #include "output/HeldOutput.h"
-#include "platform/Mutex.h"
 
 #include <QMetaObject>
 

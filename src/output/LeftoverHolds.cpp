@@ -1,9 +1,9 @@
 #include "output/LeftoverHolds.h"
 
+#include "common/PrintLine.h"
+#include "common/ProcessStart.h"
 #include "output/HeldRecord.h"
 #include "output/HeldRecordMessages.h"
-#include "platform/PrintLine.h"
-#include "platform/ProcessStart.h"
 
 #include <QStringList>
 

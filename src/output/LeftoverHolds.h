@@ -1,7 +1,7 @@
 #pragma once
 
+#include "interfaces/StuckInputRelease.h"
 #include "output/HeldRecordFile.h"
-#include "platform/StuckInputRelease.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "store/MappingStore.h"
 
-#include "platform/KeyValueStore.h"
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
+#include "interfaces/KeyValueStore.h"
 #include "store/StoreMessages.h"
 
 #include <algorithm>

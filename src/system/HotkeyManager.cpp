@@ -1,6 +1,6 @@
 #include "system/HotkeyManager.h"
 
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 #include "system/FourCharCode.h"
 #include "system/SystemMessages.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/MainThreadMailbox.h"
+#include "interfaces/HotkeyService.h"
 #include "model/MappingAction.h"
-#include "platform/HotkeyService.h"
-#include "platform/MainThreadMailbox.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "system/MenuBarManager.h"
 
-#include "platform/ApplicationId.h"
-#include "platform/PrintLine.h"
+#include "common/ApplicationId.h"
+#include "common/PrintLine.h"
 #include "system/MenuBarActionHandler.h"
 #include "system/SystemMessages.h"
 

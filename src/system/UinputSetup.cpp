@@ -1,6 +1,6 @@
 #include "system/UinputSetup.h"
 
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 #include "system/SystemMessages.h"
 #include "system/WritableNodeWatch.h"
 

@@ -1,6 +1,6 @@
 #include "system/WritableNodeWatch.h"
 
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 #include "system/SystemMessages.h"
 
 #include <QFileInfo>

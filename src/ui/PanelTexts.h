@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Version.h"
+#include "common/Version.h"
 #include "model/AppLanguage.h"
 
 #include <QString>

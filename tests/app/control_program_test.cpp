@@ -3,7 +3,7 @@
 // verb does what the window would; without an instance or a bus the verbs say so; without a bus a lock file
 // keeps one instance, and the lock of a killed one does not block the next start. The first instance is
 // bench_app (the program with a virtual controller) where a press is needed, the program itself otherwise.
-#include "app/Version.h"
+#include "common/Version.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProgramProcess.h"
 #include "support/ProgramWindows.h"

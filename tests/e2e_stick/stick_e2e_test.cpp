@@ -1,9 +1,9 @@
 // Stick control end to end: an SDL virtual controller drives the controller, XTest posts to the X server,
 // and a separate X client reads back the pointer and receives the clicks and wheel buttons.
 
+#include "common/ScrollNotches.h"
 #include "output/HeldOutput.h"
 #include "output/JoystickMouseController.h"
-#include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "platform/x11/XTestOutput.h"

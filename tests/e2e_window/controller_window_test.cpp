@@ -4,7 +4,7 @@
 // opens the key picker and chooses a key with them. B's mapping becomes F5 and the settings file says so.
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
-#include "platform/KeyValueStore.h"
+#include "interfaces/KeyValueStore.h"
 #include "platform/qt/QSettingsStore.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "store/MappingStore.h"

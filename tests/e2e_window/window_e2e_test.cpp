@@ -4,8 +4,8 @@
 // with the picker open, in both languages, go to <build>/screenshots/.
 #include "app/ZandrelApp.h"
 #include "controller/GameControllerManager.h"
+#include "interfaces/KeyValueStore.h"
 #include "model/LocalizationManager.h"
-#include "platform/KeyValueStore.h"
 #include "platform/qt/QSettingsStore.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "store/MappingStore.h"

@@ -3,14 +3,14 @@
 // read back from that device; and the sticks, through the manager's stick controller, as pointer moves,
 // clicks and scrolling on the same device.
 
+#include "common/ScrollNotches.h"
 #include "controller/GameControllerManager.h"
+#include "interfaces/NullInputOutput.h"
 #include "kernel/KernelEventDevice.h"
 #include "kernel/KernelUinputGamepad.h"
 #include "model/LocalizationManager.h"
 #include "output/JoystickMouseController.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/NullInputOutput.h"
-#include "platform/ScrollNotches.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/uinput/UinputOutput.h"
 #include "support/FakeFileSystemProbe.h"

@@ -6,7 +6,7 @@
 // stick's steps, and that the flat profile passes them through exactly. And what it makes of a key held
 // by a program killed with SIGKILL: the device goes with the process, and the key comes up.
 
-#include "platform/ScrollNotches.h"
+#include "common/ScrollNotches.h"
 #include "platform/uinput/UinputOutput.h"
 
 #include <QString>

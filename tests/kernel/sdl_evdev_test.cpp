@@ -2,8 +2,8 @@
 // controller with the right name, type and profile, and its buttons and sticks must reach the profile's
 // snapshot and press handlers.
 
+#include "interfaces/ControllerServices.h"
 #include "kernel/KernelUinputGamepad.h"
-#include "platform/ControllerServices.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "support/ButtonChangeRecorder.h"
 #include "support/RecordingObserver.h"

@@ -1,10 +1,10 @@
 // Our uinput output backend against the kernel's real /dev/uinput: what it posts is read back from the
 // event device the kernel made for it, as a desktop's input stack reads it.
 
+#include "common/ScrollNotches.h"
 #include "kernel/KernelEventDevice.h"
 #include "model/LocalizationManager.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/ScrollNotches.h"
 #include "platform/uinput/UinputOutput.h"
 #include "support/FakeKeyValueStore.h"
 #include "support/KernelKeyCodes.h"

@@ -7,11 +7,11 @@
 
 #include "app/InputOutputChoice.h"
 #include "app/OutputSwitchOver.h"
+#include "interfaces/NullInputOutput.h"
 #include "kernel/KernelEventDevice.h"
 #include "model/LocalizationManager.h"
 #include "output/HeldOutput.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/NullInputOutput.h"
 #include "resources/InstalledFiles.h"
 #include "support/FakeKeyValueStore.h"
 #include "support/TestSupport.h"

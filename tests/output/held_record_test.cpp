@@ -1,12 +1,12 @@
 // The record of what the holds have down: which changes reach it (never a tap's), its form and what the
 // decoder refuses, the file's protections, and the release of what a killed Zandrel left, over a fake
 // display.
+#include "common/ProcessStart.h"
 #include "output/HeldOutput.h"
 #include "output/HeldRecord.h"
 #include "output/HeldRecordFile.h"
 #include "output/HeldRecorder.h"
 #include "output/LeftoverHolds.h"
-#include "platform/ProcessStart.h"
 #include "support/FakeInputOutput.h"
 #include "support/TestSupport.h"
 

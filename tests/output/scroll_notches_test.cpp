@@ -1,4 +1,4 @@
-#include "platform/ScrollNotches.h"
+#include "common/ScrollNotches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/DesktopSession.h"
-#include "platform/DisplayReach.h"
+#include "app/DesktopSession.h"
+#include "app/DisplayReach.h"
 
 #include <gtest/gtest.h>
 

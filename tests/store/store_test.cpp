@@ -1,4 +1,4 @@
-#include "platform/RegularFile.h"
+#include "common/RegularFile.h"
 #include "platform/qt/QSettingsStore.h"
 #include "store/MappingStore.h"
 #include "support/FakeKeyValueStore.h"

@@ -1,8 +1,8 @@
 #include "ProgramPipeline.h"
 
 #include "controller/GameControllerManager.h"
+#include "interfaces/NullInputOutput.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/NullInputOutput.h"
 #include "platform/qt/QtFileSystemProbe.h"
 #include "platform/sdl/SdlControllerServices.h"
 #include "platform/x11/XTestOutput.h"

@@ -4,8 +4,8 @@
 // short ones the sanitizer builds run share one test.
 #include "ProgramPipeline.h"
 #include "controller/GameControllerManager.h"
+#include "interfaces/ControllerServices.h"
 #include "output/KeyboardSimulator.h"
-#include "platform/ControllerServices.h"
 #include "platform/sdl/SdlVirtualPad.h"
 #include "support/TestSupport.h"
 #include "support/XKeyReceiver.h"

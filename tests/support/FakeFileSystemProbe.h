@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileSystemProbe.h"
+#include "interfaces/FileSystemProbe.h"
 
 #include <QSet>
 

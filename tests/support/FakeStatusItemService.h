@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItemService.h"
+#include "interfaces/StatusItemService.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/EvdevKeyCodes.h"
+#include "common/EvdevKeyCodes.h"
 #include "support/KernelKeyCodes.h"
 
 #include <gtest/gtest.h>

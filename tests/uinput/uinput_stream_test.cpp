@@ -1,4 +1,4 @@
-#include "platform/ScrollNotches.h"
+#include "common/ScrollNotches.h"
 #include "platform/uinput/UinputOutput.h"
 #include "support/TestSupport.h"
 

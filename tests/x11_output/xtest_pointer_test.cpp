@@ -1,4 +1,4 @@
-#include "platform/ScrollNotches.h"
+#include "common/ScrollNotches.h"
 #include "platform/x11/XTestOutput.h"
 #include "support/XKeyReceiver.h"
 

@@ -1,6 +1,6 @@
 #include "platform/portal/PortalTrigger.h"
 
-#include "platform/HotkeyService.h"
+#include "interfaces/HotkeyService.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "platform/qt/QSettingsStore.h"
 
-#include "platform/PrintLine.h"
-#include "platform/RegularFile.h"
+#include "common/PrintLine.h"
+#include "common/RegularFile.h"
 #include "platform/qt/QtMessages.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyValueStore.h"
+#include "interfaces/KeyValueStore.h"
 
 #include <QByteArray>
 #include <QFileSystemWatcher>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileSystemProbe.h"
+#include "interfaces/FileSystemProbe.h"
 
 // File existence through QFileInfo.
 class QtFileSystemProbe final : public FileSystemProbe {

@@ -1,6 +1,6 @@
 #include "platform/qt/QtStatusItemTaskbar.h"
 
-#include "platform/x11/XcbPointer.h"
+#include "common/XcbPointer.h"
 
 #include <QGuiApplication>
 #include <QList>

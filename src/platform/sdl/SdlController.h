@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ControllerServices.h"
+#include "interfaces/ControllerServices.h"
 #include "platform/sdl/SdlGamepadProfile.h"
 
 // One SDL device as the program sees it. Made on the SDL thread when the device is opened and never

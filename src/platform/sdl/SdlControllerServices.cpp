@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlControllerServices.h"
 
-#include "platform/MainThreadMailbox.h"
+#include "common/MainThreadMailbox.h"
 #include "platform/sdl/SdlController.h"
 #include "platform/sdl/SdlDeviceRegistry.h"
 #include "platform/sdl/SdlThread.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ControllerServices.h"
+#include "interfaces/ControllerServices.h"
 
 #include <array>
 #include <atomic>

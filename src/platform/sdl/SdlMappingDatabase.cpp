@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlMappingDatabase.h"
 
-#include "platform/PrintLine.h"
-#include "platform/RegularFile.h"
+#include "common/PrintLine.h"
+#include "common/RegularFile.h"
 #include "platform/sdl/SdlMessages.h"
 
 #include <SDL2/SDL_gamecontroller.h>

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlThread.h"
 
-#include "platform/PrintLine.h"
+#include "common/PrintLine.h"
 #include "platform/sdl/SdlMessages.h"
 
 #include <SDL2/SDL.h>

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlVirtualPad.h"
 
-#include "platform/ControllerServices.h"
+#include "interfaces/ControllerServices.h"
 #include "platform/sdl/SdlElementTable.h"
 #include "platform/sdl/SdlThread.h"
 #include "platform/sdl/SdlThreadHost.h"

@@ -1,6 +1,6 @@
 #include "platform/uinput/UinputDevice.h"
 
-#include "platform/EvdevKeyCodes.h"
+#include "common/EvdevKeyCodes.h"
 
 #include <linux/uinput.h>
 

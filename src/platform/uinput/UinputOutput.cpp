@@ -1,9 +1,9 @@
 #include "platform/uinput/UinputOutput.h"
 
-#include "platform/EvdevKeyCodes.h"
-#include "platform/Mutex.h"
-#include "platform/PrintLine.h"
-#include "platform/ScrollNotches.h"
+#include "common/EvdevKeyCodes.h"
+#include "common/Mutex.h"
+#include "common/PrintLine.h"
+#include "common/ScrollNotches.h"
 #include "platform/uinput/EvdevEventWriter.h"
 #include "platform/uinput/UinputDevice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputOutput.h"
+#include "interfaces/InputOutput.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "platform/x11/X11HotkeyService.h"
 
-#include "platform/MainQueue.h"
+#include "common/MainQueue.h"
+#include "common/XcbPointer.h"
 #include "platform/x11/X11HotkeyKeysym.h"
-#include "platform/x11/XcbPointer.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HotkeyService.h"
+#include "interfaces/HotkeyService.h"
 
 #include <functional>
 #include <memory>

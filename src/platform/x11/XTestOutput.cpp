@@ -1,8 +1,8 @@
 #include "platform/x11/XTestOutput.h"
 
-#include "platform/EvdevKeyCodes.h"
-#include "platform/Mutex.h"
-#include "platform/ScrollNotches.h"
+#include "common/EvdevKeyCodes.h"
+#include "common/Mutex.h"
+#include "common/ScrollNotches.h"
 #include "platform/x11/XlibConnectionLoss.h"
 
 #include <X11/Xlib.h>

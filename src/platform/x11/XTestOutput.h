@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/InputOutput.h"
-#include "platform/StuckInputRelease.h"
+#include "interfaces/InputOutput.h"
+#include "interfaces/StuckInputRelease.h"
 
 #include <functional>
 #include <memory>

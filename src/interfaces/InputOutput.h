@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/OutputTarget.h"
-#include "platform/PointerOutput.h"
+#include "interfaces/OutputTarget.h"
+#include "interfaces/PointerOutput.h"
 
 #include <QString>
 

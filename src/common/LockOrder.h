@@ -19,6 +19,6 @@
 // PeriodicThread::m_mutex: its stop request; a leaf
 // SdlThread::m_mutex: the commands for the SDL thread, its start; a leaf
 //
-// Clang's -Wthread-safety checks the locks that are a Mutex (platform/Mutex.h): their GUARDED_BY members and
+// Clang's -Wthread-safety checks the locks that are a Mutex (common/Mutex.h): their GUARDED_BY members and
 // the REQUIRES and EXCLUDES of their functions. The order itself is this list's (ACQUIRED_AFTER notes it
 // where two locks of one object nest; only Clang's -Wthread-safety-beta would check that).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputOutput.h"
+#include "interfaces/InputOutput.h"
 
 // The backend when no way to post input exists (no writable /dev/uinput, no X display with XTEST): every
 // trust query answers no and nothing is ever posted, so the program still runs and says what is missing.

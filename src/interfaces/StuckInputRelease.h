@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OutputTarget.h"
+#include "interfaces/OutputTarget.h"
 
 #include <vector>
 
