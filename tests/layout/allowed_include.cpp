@@ -1,0 +1,2 @@
+// Compiled as code of controller/, which may use the model.
+#include "model/GamepadButton.h"
