@@ -21,4 +21,4 @@ zandrel_may_include(platform/portal  model interfaces common)
 zandrel_may_include(platform/qt      model interfaces common)
 # The composition root sees everything.
 zandrel_may_include(app model store controller output system ui interfaces common resources platform/sdl
-                        platform/uinput platform/wayland platform/portal platform/qt platform/x11)
+                        platform/uinput platform/wayland platform/portal platform/qt ${ZANDREL_X11_FOLDERS})

@@ -4,7 +4,9 @@
 #include "app/DisplayReach.h"
 #include "common/PrintLine.h"
 #include "platform/wayland/WaylandSocketProbe.h"
+#if ZANDREL_WITH_X11
 #include "platform/x11/X11DisplayProbe.h"
+#endif
 
 DisplayCheck::DisplayCheck() {
     const SessionEnvironment environment = currentSessionEnvironment();
@@ -14,8 +16,14 @@ DisplayCheck::DisplayCheck() {
         canConnectToWaylandDisplay(environment.waylandDisplay, qEnvironmentVariable("XDG_RUNTIME_DIR"));
     // An X connection costs a round trip: only made when the Wayland one does not settle it.
     if (!hasDisplayFor(platform, reach)) {
+#if ZANDREL_WITH_X11
         m_x11 = openX11Display(environment.display);
         reach.x11 = m_x11 != nullptr;
+#else
+        // Without the X11 backend nothing here can open an X display: a named one is left to Qt's own
+        // platform to open.
+        reach.x11 = !environment.display.isEmpty();
+#endif
     }
     m_hasDisplay = hasDisplayFor(platform, reach);
     if (!m_hasDisplay) {

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-class X11DisplayConnection;
-
 // Before the window: is there a display Qt's platform can open? Says so in one line when there is none.
 // The X connection the check made stays open until release(), which the caller makes once Qt has its own:
 // an X server whose last client leaves resets, and Qt connecting in the middle of the reset is refused.
@@ -20,5 +18,6 @@ public:
 
 private:
     bool m_hasDisplay = false;
-    std::unique_ptr<X11DisplayConnection> m_x11;
+    // The X connection, of the X11 backend's type (held, never used: the type stays out of this header).
+    std::shared_ptr<void> m_x11;
 };

@@ -2,7 +2,9 @@
 
 #include "app/AppMessages.h"
 #include "common/PrintLine.h"
+#if ZANDREL_WITH_X11
 #include "platform/x11/XlibConnectionLoss.h"
+#endif
 
 #include <QCoreApplication>
 #include <QThread>
@@ -51,15 +53,19 @@ DisplayLoss::DisplayLoss() {
     catchBrokenPipe();
     g_previousHandler = qInstallMessageHandler(&DisplayLoss::filterMessage);
     g_instance = this;
+#if ZANDREL_WITH_X11
     // Qt's Xlib connection cannot carry on without its server: this ends the process in its place.
     watchQtXlibConnection([this] {
         endBeforeQtExits();
         std::exit(kLostDisplayStatus);
     });
+#endif
 }
 
 DisplayLoss::~DisplayLoss() {
+#if ZANDREL_WITH_X11
     watchQtXlibConnection({});
+#endif
     g_instance = nullptr;
     qInstallMessageHandler(g_previousHandler);
 }

@@ -2,13 +2,18 @@
 
 #include "model/LocalizationManager.h"
 #include "platform/portal/PortalHotkeyService.h"
+#if ZANDREL_WITH_X11
 #include "platform/x11/X11HotkeyService.h"
+#endif
 
-std::unique_ptr<HotkeyService> chooseHotkeyService(DesktopSession session, LocalizationManager& localization,
-                                                   std::function<void()> onDisplayLost) {
+std::unique_ptr<HotkeyService> chooseHotkeyService([[maybe_unused]] DesktopSession session,
+                                                   LocalizationManager& localization,
+                                                   [[maybe_unused]] std::function<void()> onDisplayLost) {
+#if ZANDREL_WITH_X11
     if (session != DesktopSession::wayland) {
         return createX11HotkeyService(std::move(onDisplayLost));
     }
+#endif
     PortalHotkeyOptions options;
     options.shortcutId = QStringLiteral("toggle-mapping");
     options.description = [&localization] {

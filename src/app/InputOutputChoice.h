@@ -2,6 +2,7 @@
 
 #include "app/DesktopSession.h"
 #include "interfaces/InputOutput.h"
+#include "interfaces/StuckInputRelease.h"
 
 #include <functional>
 #include <memory>
@@ -22,3 +23,8 @@ std::unique_ptr<InputOutput> chooseInputOutput(DesktopSession session = currentD
 std::unique_ptr<InputOutput> createSessionUinputOutput(DesktopSession session, const QString& path,
                                                        const std::function<void()>& onDisplayLost,
                                                        QString* detail, QString* whyNot = nullptr);
+
+// What lets go of what a killed Zandrel left down on the display: XTest's (a uinput device's keys come up
+// as the kernel removes the device with the process). Null when the display does not open, and in a build
+// without X11. Main thread.
+std::unique_ptr<StuckInputRelease> openStuckInputRelease();

@@ -3,12 +3,12 @@
 #include "app/AppMessages.h"
 #include "app/Autostart.h"
 #include "app/ControlClient.h"
+#include "app/InputOutputChoice.h"
 #include "common/PrintLine.h"
 #include "common/Version.h"
 #include "controller/EventLogText.h"
 #include "output/HeldRecordMessages.h"
 #include "output/LeftoverHolds.h"
-#include "platform/x11/XTestOutput.h"
 
 #include <QCoreApplication>
 
@@ -113,8 +113,7 @@ int releaseLeftovers() {
     }
     // Without a runtime directory no Zandrel kept a record: nothing to let go of.
     const std::optional<HeldRecordFile> file = HeldRecordFile::forThisSession();
-    return file ? releaseLeftoverHolds(*file, LeftoverRequest::onRequest, &createXTestStuckInputRelease)
-                : kDone;
+    return file ? releaseLeftoverHolds(*file, LeftoverRequest::onRequest, &openStuckInputRelease) : kDone;
 }
 
 }  // namespace

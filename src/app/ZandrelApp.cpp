@@ -11,7 +11,6 @@
 #include "output/LeftoverHolds.h"
 #include "platform/qt/QtStatusItemService.h"
 #include "platform/sdl/SdlControllerServices.h"
-#include "platform/x11/XTestOutput.h"
 #include "resources/InstalledFiles.h"
 #include "ui/AfterFirstFrame.h"
 #include "ui/ContentView.h"
@@ -34,7 +33,7 @@ std::unique_ptr<HeldRecorder> startHeldRecord() {
     if (!file) {
         return nullptr;
     }
-    releaseLeftoverHolds(*file, LeftoverRequest::atStart, &createXTestStuckInputRelease);
+    releaseLeftoverHolds(*file, LeftoverRequest::atStart, &openStuckInputRelease);
     const pid_t pid = getpid();
     return std::make_unique<HeldRecorder>(*file, HeldRecord::Owner{pid, processStartTime(pid).value_or(0)});
 }
