@@ -2,8 +2,9 @@
 # but no library compiles with src/ itself on its include path: each gets a root of its own in the build
 # tree that holds only the folders of its row below (links into the source tree), so an include of any
 # other folder fails to build. A row lists what the folder uses directly; what those use comes with them.
+# Without X11 (ZANDREL_WITH_X11=OFF) there is no platform/x11 and the composition root's row lacks it.
 #
-#   Folder             May include
+#                   folder      may include
 zandrel_may_include(model       interfaces)          # the settings store behind the language choice
 zandrel_may_include(interfaces  model)               # the interfaces speak in the model's keys and buttons
 zandrel_may_include(common      model)               # the kernel's key codes of the model's keys
