@@ -274,10 +274,12 @@ TEST(TerminationStress, MappingSwitchedOffOrTheProgramEndingInAStormStopsTheTaps
         SCOPED_TRACE(switchOff ? "mapping switched off" : "SIGTERM");
         RunningProgram run;
         ASSERT_TRUE(run.start());
-        ASSERT_TRUE(run.startAStorm(250));
+        // A press every 20 ms for 20 s: the queue stays full (a second of taps, 20) until the switch or the
+        // signal lands, however long the command takes to start on a loaded machine.
+        ASSERT_TRUE(run.startAStorm(1000));
         // The switch has taken effect when the command returns (the instance answers after it); the
         // signal when it is sent, but the program takes it from its event loop, so on a loaded machine a
-        // tap or two may start before. Either way a second of taps (20) was queued.
+        // tap or two may start before.
         std::chrono::steady_clock::time_point stoppedAt;
         long allowed = 1;
         if (switchOff) {
