@@ -5,7 +5,8 @@
 // taken while holding it.
 //
 // TerminationSignals::m_releaseMutex: the signal release → HeldOutput::m_mutex
-// KeyboardSimulator::m_holdsMutex: the active holds → PressDispatchTable::m_mutex (still down?), HeldOutput
+// GameControllerManager::m_holdGate: a hold's start against its end → PressDispatchTable, m_holdsMutex
+// KeyboardSimulator::m_holdsMutex: the active holds → HeldOutput::m_mutex
 // KeyboardSimulator::m_mutex: the tap queue, the tap in progress → EventLog::m_writing (the accepted line)
 // HeldOutput::m_mutex: what is down, whose, on which backend; held through posts → HeldRecorder, backends
 // HeldOutput::m_backendMutex: the backend of the moment, the modifier watch → MainThreadMailbox::m_mutex

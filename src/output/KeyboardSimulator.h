@@ -24,29 +24,19 @@
 class InputOutput;
 class LocalizationManager;
 
-// The program's keyboard and mouse-button output: one tap (key down, 50 ms, key up) per pressKey(), or of
-// a whole chord (modifiers down, then the key or mouse button, 50 ms, then up in reverse) per tapAction().
-// Taps run strictly in order and never overlap, and neither call sleeps: a tap with nothing ahead of it
-// posts its down at once on the calling thread (a press reaches the key-down without waking another
-// thread), and the simulator's serial output thread waits out its 50 ms and lets go; a tap with others
-// ahead of it is queued, and the output thread runs all of it in its turn. Holds (beginHold() to endHold())
-// are pressed and let go of at once on the calling thread, never behind a queued tap; a key that a tap and a
-// hold share goes down with the first and up with the last (HeldOutput). The application owns one instance
-// for its whole run.
+// The program's keyboard and mouse-button output. Taps (down, kHold, up; a chord's modifiers around its key
+// or button) run strictly in order and never overlap, and no call sleeps. Holds (beginHold() to endHold())
+// go down and up at once on the calling thread, never behind a queued tap. What a tap and a hold share goes
+// down with the first and up with the last (held(), which can also let go of everything at once).
 //
-// The queue is bounded: a press that would wait more than about a second behind the taps before it is
-// dropped. The first press a burst loses is reported at once, the rest in one line when the burst is over
-// (the queue has run empty), so that the lines add up to the presses lost. Pending taps (never the tap in
-// progress, whose key-up always follows its key-down) are dropped when mapping goes off, when the controller
-// that asked for them goes, and at destruction. Holds end when their button is let go of, and at the
-// end*Holds() calls: the controller going or giving way to another, mapping going off, the button's mapping
-// changing, destruction. Everything held goes through held(), which can let go of all of it at once (a
-// signal).
+// The queue is bounded (kMaxWait): a press that would wait longer is dropped, the first a burst loses
+// reported at once and the rest in one line when the queue has run empty. Pending taps go when mapping goes
+// off, when their controller goes and at destruction; the tap in progress always completes. Holds end with
+// their button's release and at the end*Holds() calls.
 //
-// Threads: construct and destroy on the main thread (the simulator follows `localization` there);
-// everything else from any thread. A tap's down is posted by the thread that asked for it (nothing ahead)
-// or by the output thread (queued); its up always by the output thread. Its lines are printed where each
-// half runs, in the same order either way.
+// Threads: construct and destroy on the main thread (it follows `localization` there); the rest from any
+// thread. A tap's down is posted by the calling thread when nothing is ahead of it, else by the output
+// thread; its up always by the output thread; its lines are printed where each half runs.
 class KeyboardSimulator {
 public:
     // Who asked for a tap (the controller's profile), so that its going drops only its own taps.
