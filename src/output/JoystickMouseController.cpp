@@ -71,8 +71,17 @@ void JoystickMouseController::start() {
         return;
     }
     printLine(msg::stickStarted());
-    // Presses made while stopped never click.
+    // Presses made while stopped never click; those made from now on do, also one made before the first
+    // tick runs.
     m_countedGamepad.reset();
+    std::shared_ptr<GamepadProfile> gamepad;
+    {
+        MutexLock lock(m_gamepadMutex);
+        gamepad = m_gamepad.lock();
+    }
+    if (gamepad && gamepad->isConnected() && gamepad->hasElement(GamepadButton::leftThumbstick)) {
+        startCounting(gamepad);
+    }
     printLine(
         msg::stickSettings(stick_math::settingText(m_sensitivity), stick_math::settingText(m_deadzone)));
     // The ticks keep a steady grid: a tick that ends late by less than a period is followed at once by the
@@ -136,20 +145,15 @@ void JoystickMouseController::handleClick(const std::shared_ptr<GamepadProfile>&
     if (!gamepad->hasElement(GamepadButton::leftThumbstick)) {
         return;
     }
+    if (m_countedGamepad.owner_before(gamepad) || gamepad.owner_before(m_countedGamepad)) {
+        // The first tick with another controller: its earlier presses never click.
+        startCounting(gamepad);
+    }
     // The state before the count: the backend publishes a press's count before the press itself.
     const bool pressed = gamepad->isPressed(GamepadButton::leftThumbstick);
     const std::uint64_t presses = gamepad->pressCount(GamepadButton::leftThumbstick);
-    const bool counting = !m_countedGamepad.owner_before(gamepad) && !gamepad.owner_before(m_countedGamepad);
-    std::uint64_t clicks = 0;
-    if (counting) {
-        // Every press since the last tick, also one that began and ended between two ticks.
-        clicks = presses - m_countedPresses;
-    } else {
-        // The first tick of a run or with another controller: earlier presses never click; L3 held now
-        // clicks unless the last tick seen had it held already.
-        m_countedGamepad = gamepad;
-        clicks = pressed && !m_lastLeftThumbstickPressed ? 1 : 0;
-    }
+    // Every press since the last tick, also one that began and ended between two ticks.
+    std::uint64_t clicks = presses - m_countedPresses;
     m_countedPresses = presses;
     m_lastLeftThumbstickPressed = pressed;
     for (; clicks > 0; --clicks) {
@@ -162,6 +166,13 @@ void JoystickMouseController::handleClick(const std::shared_ptr<GamepadProfile>&
             printLine(msg::leftStickClicked());
         }
     }
+}
+
+void JoystickMouseController::startCounting(const std::shared_ptr<GamepadProfile>& gamepad) {
+    const bool pressed = gamepad->isPressed(GamepadButton::leftThumbstick);
+    const std::uint64_t presses = gamepad->pressCount(GamepadButton::leftThumbstick);
+    m_countedGamepad = gamepad;
+    m_countedPresses = pressed && !m_lastLeftThumbstickPressed ? presses - 1 : presses;
 }
 
 void JoystickMouseController::scroll(StickPosition right) {

@@ -72,6 +72,9 @@ private:
     // False when the pointer's location could not be read: the tick then ends.
     bool movePointer(StickPosition left);
     void handleClick(const std::shared_ptr<GamepadProfile>& gamepad);
+    // From now on the presses of `gamepad` click, and one held now clicks unless the last tick seen had it
+    // held already. By start() before the run's thread starts, else by a tick.
+    void startCounting(const std::shared_ptr<GamepadProfile>& gamepad);
     void scroll(StickPosition right);
 
     PointerOutput& m_output;  // the pointer and the wheel; thread-safe by its contract
@@ -92,7 +95,7 @@ private:
     std::unique_ptr<PeriodicThread> m_ticker;
 
     // Touched only by the ticks. Ticks of one run never overlap, and a run's thread is joined before the
-    // next one starts, so each run sees the values the previous one left; start() clears m_countedGamepad
+    // next one starts, so each run sees the values the previous one left; start() sets the counted profile
     // before the run's thread starts.
     Clock::time_point m_lastLogTime;
     std::int64_t m_scrollEventCount = 0;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using testing_support::CapturedStdout;
 using testing_support::processEventsFor;
@@ -392,6 +394,46 @@ TEST(JoystickMouseControllerTest, OnlyPressesMadeWhileRunningOnTheProfileClick) 
     ASSERT_TRUE(waitForCount(rig.io, Kind::scroll, countOf(rig.io, Kind::scroll) + 5));
     rig.controller.stop();
     EXPECT_EQ(countOf(rig.io, Kind::mouseUp), 2u);
+}
+
+// A whole L3 press made after start() and before the first tick runs (the tick thread late to start on a
+// loaded machine): the profile presses and releases L3 the first time a thread other than the main one
+// reads it. Made while running, the press clicks.
+class PressBeforeTheFirstTickProfile final : public GamepadProfile {
+public:
+    bool hasElement(GamepadButton) const override { return true; }
+    bool isPressed(GamepadButton) const override { return false; }
+    std::uint64_t pressCount(GamepadButton button) const override {
+        return button == GamepadButton::leftThumbstick ? m_presses.load() : 0;
+    }
+    StickPosition leftThumbstick() const override { return {}; }
+    // Each tick scrolls, so that the test can count them.
+    StickPosition rightThumbstick() const override { return {0.0f, 0.5f}; }
+    bool isConnected() const override {
+        if (std::this_thread::get_id() != m_mainThread && !m_pressed.exchange(true)) {
+            m_presses.store(1);
+        }
+        return true;
+    }
+
+private:
+    const std::thread::id m_mainThread = std::this_thread::get_id();
+    mutable std::atomic<bool> m_pressed{false};
+    mutable std::atomic<std::uint64_t> m_presses{0};
+};
+
+TEST(JoystickMouseControllerTest, APressBeforeTheFirstTickClicks) {
+    FakeInputOutput io;
+    HeldOutput held{io};
+    const auto gamepad = std::make_shared<PressBeforeTheFirstTickProfile>();
+    JoystickMouseController controller{io, held};
+    controller.setup(gamepad);
+    CapturedStdout out;
+    controller.start();
+    ASSERT_TRUE(waitForCount(io, Kind::scroll, 5));
+    controller.stop();
+    EXPECT_EQ(countOf(io, Kind::mouseUp), 1u);
+    EXPECT_EQ(linesEqual(out, kClicked), 1);
 }
 
 // The click and a hold of the left button share the one record of what is down: a click during the hold
